@@ -1,0 +1,3 @@
+#include "app/cli.h"
+
+int main(int argc, char** argv) { return Ostmere::App::RunCommandLine(argc, argv); }

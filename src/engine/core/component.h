@@ -1,0 +1,84 @@
+// Component: behaviour and data attached to a scene object. The runtime calls, in this order:
+//   Awake      once, when the component exists on an object that is active in the hierarchy
+//              (deferred until the object first becomes active otherwise);
+//   OnEnable   after Awake, and whenever the object becomes active again (component enabled);
+//   Start      once, just before the first Update it gets;
+//   Update     every frame while active and enabled, in object creation order;
+//   OnDisable  when the object becomes inactive, the component is disabled, or before destruction;
+//   OnDestroy  when the object is destroyed (at the end of the frame of the Destroy call).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Runtime;
+class Collider2D;
+
+// What a physics begin-contact carries to the components of both objects.
+struct Collision2D {
+    Collider2D* collider = nullptr;       // the other collider
+    Collider2D* otherCollider = nullptr;  // this object's collider
+};
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    Runtime& runtime() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // A Ref that goes absent when this component's object is destroyed.
+    template <class T = Component>
+    Ref<T> SelfRef() {
+        return Ref<T>(static_cast<T*>(this), life_);
+    }
+    const LifeToken& Life() const { return life_; }
+
+    // Routines owned by this component (see routine.h for the ownership rules).
+    RoutineHandle StartRoutine(Routine routine);
+    RoutineHandle StartAsync(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    // Application events, delivered to every live component.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class RoutineScheduler;
+    GameObject* object_ = nullptr;
+    LifeToken life_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    std::uint32_t routineCount_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,174 @@
+// Scene objects: a named node in a tree with a transform, a layer, an active flag and components.
+// Objects are owned by the runtime; hold a Ref<GameObject> (or a component's Ref) rather than a raw
+// pointer across frames. Destroy is deferred to the end of the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace Engine {
+
+class GameObject;
+class Runtime;
+
+// Position, Euler rotation (degrees) and scale relative to the parent. The world transform treats
+// rotation about z as the 2D rotation; rotation about x and y changes no positions (the renderer
+// draws a y rotation as a horizontal squash).
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const;
+    std::size_t childCount() const;
+    Transform& GetChild(std::size_t i) const;
+    // Direct child by name, or a path "a/b/c"; null when absent.
+    Transform* Find(std::string_view path) const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; ++version_; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    // World rotation about z, in degrees (the sum of the chain).
+    float rotationZ() const;
+    Vec3 eulerAngles() const;
+    void SetEulerAngles(Vec3 world);
+    Vec3 lossyScale() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 right() const;  // the object's +x in world space
+    // Bumped on every local change; cheap change detection for physics and layout.
+    std::uint32_t version() const { return version_; }
+
+private:
+    GameObject* owner_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    std::uint32_t version_ = 0;
+};
+
+class GameObject {
+public:
+    GameObject(Runtime& rt, std::string name, std::uint64_t id);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Runtime& runtime() const { return *rt_; }
+    std::uint64_t id() const { return id_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    // The template this object was created from ("" for objects made by hand).
+    const std::string& templateName() const { return templateName_; }
+    void SetTemplateName(std::string n) { templateName_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+    void SetLayerRecursively(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+
+    // Survives scene loads (applies to the root of this object's tree).
+    bool keepAlive() const;
+    void SetKeepAlive(bool keep);
+    bool pendingDestroy() const { return pendingDestroy_; }
+
+    Ref<GameObject> SelfRef() { return Ref<GameObject>(this, life_); }
+    const LifeToken& Life() const { return life_; }
+
+    template <class T, class... A>
+    T& AddComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Depth-first search of this object's subtree by name (itself included).
+    GameObject* FindInChildren(std::string_view name, bool includeInactive = true);
+
+private:
+    friend class Runtime;
+    friend class Transform;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> c);
+    void RefreshActiveInHierarchy(bool parentActive);
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+
+    Runtime* rt_;
+    std::uint64_t id_;
+    std::string name_;
+    std::string templateName_;
+    std::string tag_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool keepAlive_ = false;
+    bool pendingDestroy_ = false;
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    LifeToken life_;
+    int sceneHandle_ = 0;
+};
+
+}  // namespace Engine

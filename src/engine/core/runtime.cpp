@@ -1,0 +1,290 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/prefs.h"
+#include "engine/input/input.h"
+
+namespace Engine {
+
+namespace {
+// The one piece of process state: which runtime is current on this thread. It only points at the
+// context; everything mutable lives in the Runtime itself.
+thread_local Runtime* t_current = nullptr;
+}  // namespace
+
+Runtime& Runtime::Current() { return *t_current; }
+Runtime* Runtime::TryCurrent() { return t_current; }
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_(options_.seed) {
+    previous_ = t_current;
+    t_current = this;
+    log_.SetQuiet(options_.quietLog);
+    if (!options_.dataFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.dataFolder, ec);
+        if (ec || !log_.OpenFile((options_.dataFolder / "log.txt").string())) {
+            LogWarning("cannot write the log file in {}", options_.dataFolder.string());
+        }
+    }
+    routines_ = std::make_unique<RoutineScheduler>(*this);
+    objects_.reserve(1024);
+    destroyQueue_.reserve(256);
+}
+
+Runtime::~Runtime() {
+    tearingDown_ = true;
+    Runtime* saved = t_current;
+    t_current = this;
+    routines_->StopAll();
+    // Every object hears OnDisable and OnDestroy while the services they use still exist.
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->pendingDestroy_) MarkDestroy(*o);
+    FlushDestroyed();
+    objects_.clear();
+    services_.Clear();
+    prefs_.reset();
+    routines_.reset();
+    t_current = (saved == this) ? previous_ : saved;
+}
+
+std::filesystem::path Runtime::DataFile(std::string_view relative) const {
+    return options_.resourceRoot / "data" / relative;
+}
+std::filesystem::path Runtime::AssetFile(std::string_view relative) const {
+    return options_.resourceRoot / "assets" / relative;
+}
+
+Preferences& Runtime::prefs() {
+    if (!prefs_) {
+        prefs_ = std::make_unique<Preferences>(options_.dataFolder.empty()
+                                                   ? std::filesystem::path{}
+                                                   : options_.dataFolder / "prefs.json");
+    }
+    return *prefs_;
+}
+
+// ---- objects ----
+
+GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
+    GameObject& ref = *obj;
+    ref.sceneHandle_ = sceneHandle_;
+    objects_.push_back(std::move(obj));
+    if (parent) ref.SetParent(parent, false);
+    return ref;
+}
+
+void Runtime::Destroy(GameObject* object) {
+    if (!object || object->pendingDestroy_) return;
+    MarkDestroy(*object);
+}
+
+void Runtime::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds <= 0) {
+        Destroy(&object);
+        return;
+    }
+    delayedDestroys_.push_back({object.SelfRef(), clock_.time() + delaySeconds});
+}
+
+void Runtime::MarkDestroy(GameObject& object) {
+    object.pendingDestroy_ = true;
+    for (auto& c : object.components_) routines_->StopOwnedBy(c.get(), true);
+    for (auto* ch : object.children_)
+        if (!ch->pendingDestroy_) MarkDestroy(*ch);
+    if (!object.parent_ || !object.parent_->pendingDestroy_) destroyQueue_.push_back(&object);
+}
+
+void Runtime::DestroyNow(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    subtree.push_back(&root);
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (auto* ch : subtree[i]->children_) subtree.push_back(ch);
+    for (auto* o : subtree) {
+        o->pendingDestroy_ = true;
+        for (auto& c : o->components_) routines_->StopOwnedBy(c.get(), true);
+    }
+    for (auto* o : subtree)
+        for (auto& c : o->components_) o->Deactivate(*c);
+    for (auto* o : subtree)
+        for (auto& c : o->components_)
+            if (c->awoken_) c->OnDestroy();
+    for (auto* o : subtree) o->life_->alive = false;
+    if (root.parent_ && !root.parent_->pendingDestroy_) std::erase(root.parent_->children_, &root);
+    root.parent_ = nullptr;
+}
+
+void Runtime::FlushDestroyed() {
+    if (destroyQueue_.empty()) return;
+    // OnDestroy handlers may destroy more objects; keep going until the queue stays empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(destroyQueue_);
+        for (auto* o : batch) DestroyNow(*o);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->life_->alive; });
+}
+
+GameObject* Runtime::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+void Runtime::OnObjectDeactivated(GameObject& object) {
+    for (auto& c : object.components_)
+        if (c->routineCount_ > 0) routines_->StopOwnedBy(c.get(), false);
+}
+
+// ---- templates ----
+
+void Runtime::RegisterTemplate(std::string name, TemplateBuilder builder) {
+    templates_[std::move(name)] = std::move(builder);
+}
+
+bool Runtime::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+GameObject* Runtime::Instantiate(std::string_view templateName, GameObject* parent) {
+    auto it = templates_.find(templateName);
+    if (it == templates_.end()) {
+        LogError("no template named \"{}\"", templateName);
+        return nullptr;
+    }
+    GameObject& go = CreateObject(std::string(templateName), parent);
+    go.SetTemplateName(std::string(templateName));
+    it->second(go);
+    return &go;
+}
+
+// ---- scenes ----
+
+void Runtime::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+bool Runtime::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+std::shared_ptr<SceneLoad> Runtime::LoadSceneAsync(std::string name, bool allowActivation) {
+    auto load = std::make_shared<SceneLoad>();
+    load->scene = std::move(name);
+    load->allowSceneActivation = allowActivation;
+    if (!HasScene(load->scene)) {
+        // Left unfinished on purpose: whoever waits on it keeps waiting, and the log says why.
+        LogError("cannot load scene \"{}\": no such scene", load->scene);
+        return load;
+    }
+    sceneLoads_.push_back(load);
+    return load;
+}
+
+void Runtime::UpdateSceneLoads() {
+    for (auto& l : sceneLoads_)
+        if (l->progress < 0.9f) l->progress = std::min(0.9f, l->progress + 0.3f);
+}
+
+void Runtime::UnloadSceneObjects() {
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->keepAlive_ && !o->pendingDestroy_) MarkDestroy(*o);
+    FlushDestroyed();
+}
+
+void Runtime::ActivatePendingScene() {
+    if (sceneLoads_.empty()) return;
+    auto load = sceneLoads_.front();
+    if (load->progress < 0.9f || !load->allowSceneActivation) return;
+    sceneLoads_.erase(sceneLoads_.begin());
+    UnloadSceneObjects();
+    ++sceneHandle_;
+    activeScene_ = load->scene;
+    scenes_.at(load->scene)(*this);
+    load->progress = 1.0f;
+    load->isDone = true;
+    sceneLoaded_.Raise(activeScene_);
+}
+
+// ---- frame ----
+
+EventToken Runtime::AddPhaseHook(FramePhase phase, InplaceFunction<void(), 48> hook) {
+    return hooks_[static_cast<int>(phase)].Add(std::move(hook));
+}
+
+void Runtime::RemovePhaseHook(FramePhase phase, EventToken token) {
+    hooks_[static_cast<int>(phase)].Remove(token);
+}
+
+void Runtime::RunHooks(FramePhase phase) { hooks_[static_cast<int>(phase)].Raise(); }
+
+void Runtime::RunUpdate() {
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject* go = objects_[i].get();
+        if (!go->activeInHierarchy_ || go->pendingDestroy_) continue;
+        for (std::size_t j = 0; j < go->components_.size(); ++j) {
+            Component* c = go->components_[j].get();
+            if (!c->enabled_ || !c->awoken_) continue;
+            if (!c->started_) {
+                c->started_ = true;
+                c->Start();
+                if (!go->activeInHierarchy_ || go->pendingDestroy_) break;
+                if (!c->enabled_) continue;
+            }
+            c->Update();
+            if (!go->activeInHierarchy_ || go->pendingDestroy_) break;
+        }
+    }
+}
+
+void Runtime::Step(float realDelta) {
+    Runtime* saved = t_current;
+    t_current = this;
+    clock_.Advance(realDelta);
+    UpdateSceneLoads();
+    ActivatePendingScene();
+    Get<Input>().BeginFrame();
+    RunHooks(FramePhase::Input);
+    RunUpdate();
+    routines_->RunRoutinePhase();
+    RunHooks(FramePhase::Tweens);
+    RunHooks(FramePhase::Physics);
+    routines_->RunEndOfFramePhase();
+    if (!delayedDestroys_.empty()) {
+        const double now = clock_.time();
+        std::erase_if(delayedDestroys_, [&](DelayedDestroy& d) {
+            if (!d.object) return true;
+            if (now + 1e-9 < d.at) return false;
+            Destroy(d.object.Get());
+            return true;
+        });
+    }
+    FlushDestroyed();
+    RunHooks(FramePhase::AfterFrame);
+    t_current = saved;
+}
+
+// ---- application events ----
+
+void Runtime::RaiseApplicationPause(bool paused) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (!go->activeInHierarchy_ || go->pendingDestroy_) continue;
+        for (std::size_t j = 0; j < go->components_.size(); ++j) {
+            Component* c = go->components_[j].get();
+            if (c->enabled_ && c->awoken_) c->OnApplicationPause(paused);
+        }
+    }
+}
+
+void Runtime::RaiseApplicationQuit() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->pendingDestroy_) continue;
+        for (std::size_t j = 0; j < go->components_.size(); ++j) {
+            Component* c = go->components_[j].get();
+            if (c->awoken_) c->OnApplicationQuit();
+        }
+    }
+    quitRequested_ = true;
+}
+
+}  // namespace Engine
