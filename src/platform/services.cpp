@@ -10,6 +10,11 @@ namespace {
 // One object plays both ad roles until the ad stand-in replaces it.
 struct NoAdsAdapter : IAdController {
     bool IsInitialized() const override { return false; }
+    bool IsInterstitialReady() const override { return false; }
+    bool IsRewardedReady() const override { return false; }
+    bool IsShowingNormalAd() const override { return false; }
+    void ShowInterstitial(const std::string&) override {}
+    void ShowRewardedAd(std::function<void()>, std::function<void()>, const std::string&) override {}
 };
 }  // namespace
 

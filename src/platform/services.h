@@ -29,11 +29,18 @@ public:
     virtual bool LogEvent(const std::string& name, const EventParams& params) = 0;
 };
 
-// The interstitial/rewarded/banner ad controller, as far as start-up needs it.
+// The interstitial/rewarded/banner ad controller.
 class IAdController {
 public:
     virtual ~IAdController() = default;
     virtual bool IsInitialized() const = 0;
+    virtual bool IsInterstitialReady() const = 0;
+    virtual bool IsRewardedReady() const = 0;
+    // True while a full-screen ad (or the short guard after it) is on screen.
+    virtual bool IsShowingNormalAd() const = 0;
+    virtual void ShowInterstitial(const std::string& placement) = 0;
+    virtual void ShowRewardedAd(std::function<void()> success, std::function<void()> fail,
+                                const std::string& placement) = 0;
 };
 
 // App-open advertisements.
