@@ -23,12 +23,4 @@ private:
     int written_ = 0;
 };
 
-// Until the ad stand-in exists the game runs with no ad network: honest answers, nothing shown.
-class NoAdNetwork : public IAdController, public IAppOpenAds {
-public:
-    bool IsInitialized() const override { return false; }
-    bool IsReady() const override { return false; }
-    bool Show(bool) override { return false; }
-};
-
 }  // namespace Ostmere::Platform
