@@ -10,6 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)) + "/art")
 from common import Art  # noqa: E402
 import towers  # noqa: E402
+import enemies  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -24,7 +25,7 @@ def main():
     print(f"{len(art.entries)} drawings")
 
 
-MODULES = []
+MODULES = [enemies]
 
 if __name__ == "__main__":
     main()
