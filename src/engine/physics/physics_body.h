@@ -1,0 +1,31 @@
+// The record the physics world keeps for each object that has colliders or a rigidbody: one Box2D
+// body, and the pose it was last synced at on both sides, so that a change on either side is seen.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace Engine {
+
+class GameObject;
+class Collider2D;
+class Rigidbody2D;
+
+struct PhysicsBody {
+    GameObject* object = nullptr;
+    b2Body* body = nullptr;
+    Rigidbody2D* rb = nullptr;  // null: the implicit static body of plain colliders
+    std::vector<Collider2D*> colliders;
+    // The transform's world pose when last pushed into or pulled from Box2D.
+    Vec2 pos{};
+    float angleDeg = 0;
+    Vec2 scale{1, 1};
+    // Box2D's pose at that moment.
+    b2Vec2 b2Pos{0, 0};
+    float b2Angle = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,461 @@
+#include "engine/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace Engine {
+
+namespace {
+
+// Box2D asserts on polygons of (nearly) no area; a box scaled to nothing keeps this much.
+constexpr float kMinHalfExtent = 1e-3f;
+
+struct Pose {
+    Vec2 pos;
+    float angleDeg;
+    Vec2 scale;
+};
+
+Pose ReadPose(const GameObject& object) {
+    const Transform& t = object.transform();
+    Vec3 s = t.lossyScale();
+    return {t.position().xy(), t.rotationZ(), {s.x, s.y}};
+}
+
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (std::uint64_t{a} << 32) | b;
+}
+
+template <class F>
+struct QueryAdapter final : b2QueryCallback {
+    F& f;
+    explicit QueryAdapter(F& fn) : f(fn) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        f(fixture);
+        return true;
+    }
+};
+template <class F>
+void QueryTree(const b2World& world, const b2AABB& box, F&& f) {
+    QueryAdapter<std::remove_reference_t<F>> adapter(f);
+    world.QueryAABB(&adapter, box);
+}
+
+// The shape as Box2D tests it, minus the polygon skin: queries are geometric.
+bool ExactOverlap(const b2Fixture& f, const b2Shape& probe, const b2Transform& probeXf) {
+    const b2Shape* shape = f.GetShape();
+    b2PolygonShape bare;
+    if (shape->GetType() == b2Shape::e_polygon) {
+        bare = *static_cast<const b2PolygonShape*>(shape);
+        bare.m_radius = 0;
+        shape = &bare;
+    }
+    return b2TestOverlap(shape, 0, &probe, 0, f.GetBody()->GetTransform(), probeXf);
+}
+
+}  // namespace
+
+// Box2D 2.4's filter has 16 category bits and the game has 32 layers, so the category/mask test
+// is made here on the full matrix: category = 1 << layer, mask = that layer's row.
+struct PhysicsWorld::LayerFilter final : b2ContactFilter {
+    explicit LayerFilter(PhysicsLayers& l) : layers(l) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        int la = FilteredLayer(*ColliderOf(a));
+        return (layers.CollisionMask(la) >> FilteredLayer(*ColliderOf(b))) & 1u;
+    }
+    PhysicsLayers& layers;
+};
+
+int PhysicsWorld::FilteredLayer(const Collider2D& c) {
+    return c.filteredLayer_;
+}
+
+PhysicsWorld::PhysicsWorld(Runtime& rt)
+    : rt_(rt),
+      layers_(rt.Get<PhysicsLayers>()),
+      filter_(std::make_unique<LayerFilter>(layers_)),
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      matrixVersion_(layers_.matrixVersion()) {
+    world_->SetContactFilter(filter_.get());
+    // Sleeping would let a resting body miss a static collider teleported onto it.
+    world_->SetAllowSleeping(false);
+    hook_ = rt_.AddPhaseHook(FramePhase::Physics, [this] { Simulate(rt_.time().deltaTime()); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    rt_.RemovePhaseHook(FramePhase::Physics, hook_);
+    // Normally every component has left by now (objects go before services); cut any that remain
+    // loose so that they never reach into a freed Box2D world.
+    for (Collider2D* c : colliders_) {
+        c->world_ = nullptr;
+        c->body_ = nullptr;
+        c->fixture_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        if (b->rb) {
+            b->rb->world_ = nullptr;
+            b->rb->body_ = nullptr;
+        }
+    }
+}
+
+// ---- bodies -------------------------------------------------------------------------------------
+
+PhysicsBody* PhysicsWorld::FindBody(const GameObject& object) const {
+    for (auto& comp : object.components()) {
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->body_) return c->body_;
+        if (auto* r = dynamic_cast<Rigidbody2D*>(comp.get()); r && r->body_) return r->body_;
+    }
+    return nullptr;
+}
+
+PhysicsBody& PhysicsWorld::BodyFor(GameObject& object) {
+    if (PhysicsBody* found = FindBody(object)) return *found;
+    auto rec = std::make_unique<PhysicsBody>();
+    Pose pose = ReadPose(object);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(pose.pos.x, pose.pos.y);
+    def.angle = pose.angleDeg * kDeg2Rad;
+    rec->object = &object;
+    rec->body = world_->CreateBody(&def);
+    rec->pos = pose.pos;
+    rec->angleDeg = pose.angleDeg;
+    rec->scale = pose.scale;
+    rec->b2Pos = rec->body->GetPosition();
+    rec->b2Angle = rec->body->GetAngle();
+    bodies_.push_back(std::move(rec));
+    return *bodies_.back();
+}
+
+void PhysicsWorld::DropBodyIfEmpty(PhysicsBody& body) {
+    if (!body.colliders.empty() || body.rb) return;
+    world_->DestroyBody(body.body);
+    std::erase_if(bodies_, [&](const std::unique_ptr<PhysicsBody>& b) { return b.get() == &body; });
+}
+
+void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
+    b2Body& b = *body.body;
+    if (!body.rb) {
+        b.SetType(b2_staticBody);
+        b.SetEnabled(true);
+        return;
+    }
+    const Rigidbody2D& rb = *body.rb;
+    b2BodyType type = rb.type_ == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                      : rb.type_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                               : b2_staticBody;
+    if (b.GetType() != type) b.SetType(type);
+    b.SetFixedRotation(rb.freezeRotation_);
+    if (type != b2_staticBody) {
+        b.SetLinearVelocity({rb.velocity_.x, rb.velocity_.y});
+        b.SetAngularVelocity(rb.angularVelocity_ * kDeg2Rad);
+    }
+    if (b.IsEnabled() != rb.simulated_) b.SetEnabled(rb.simulated_);
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody2D& rb) {
+    GameObject& object = rb.gameObject();
+    PhysicsBody* existing = FindBody(object);
+    if (existing && existing->rb && existing->rb != &rb) {
+        LogError("'{}' has two Rigidbody2D components; the later one is ignored", object.name());
+        return;
+    }
+    PhysicsBody& body = existing ? *existing : BodyFor(object);
+    body.rb = &rb;
+    rb.body_ = &body;
+    rb.world_ = this;
+    ApplyBodySettings(body);
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody2D& rb) {
+    PhysicsBody* body = rb.body_;
+    if (!body) return;
+    rb.velocity_ = rb.velocity();
+    rb.angularVelocity_ = rb.angularVelocity();
+    body->rb = nullptr;
+    rb.body_ = nullptr;
+    rb.world_ = nullptr;
+    if (body->colliders.empty()) {
+        DropBodyIfEmpty(*body);
+        return;
+    }
+    ApplyBodySettings(*body);
+    // The colliders stay, but as static ones: their pairs no longer qualify by this body.
+}
+
+// ---- colliders ----------------------------------------------------------------------------------
+
+void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& body) {
+    const Vec2 s = body.scale;
+    const Vec2 centre{c.offset_.x * s.x, c.offset_.y * s.y};
+    const Collider2D::Shape local = c.LocalShape();
+    b2CircleShape circle;
+    b2PolygonShape box;
+    b2FixtureDef def;
+    if (local.kind == Collider2D::Shape::Kind::Circle) {
+        circle.m_p.Set(centre.x, centre.y);
+        circle.m_radius = std::fabs(local.radius) * std::max(std::fabs(s.x), std::fabs(s.y));
+        def.shape = &circle;
+    } else {
+        float hx = std::max(std::fabs(local.size.x * s.x) * 0.5f, kMinHalfExtent);
+        float hy = std::max(std::fabs(local.size.y * s.y) * 0.5f, kMinHalfExtent);
+        box.SetAsBox(hx, hy, {centre.x, centre.y}, 0);
+        def.shape = &box;
+    }
+    def.density = 1;
+    def.friction = 0.4f;
+    def.restitution = 0;
+    def.isSensor = c.isTrigger_;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    c.filteredLayer_ = c.gameObject().layer();
+    c.builtScale_ = s;
+    c.fixture_ = body.body->CreateFixture(&def);
+}
+
+void PhysicsWorld::DestroyFixture(Collider2D& c) {
+    if (c.fixture_ && c.body_) c.body_->body->DestroyFixture(c.fixture_);
+    c.fixture_ = nullptr;
+}
+
+void PhysicsWorld::AddCollider(Collider2D& c) {
+    if (c.body_) return;
+    if (c.serial_ == 0) c.serial_ = NextColliderSerial();
+    PhysicsBody& body = BodyFor(c.gameObject());
+    body.colliders.push_back(&c);
+    c.body_ = &body;
+    c.world_ = this;
+    ++c.attachCount_;
+    CreateFixture(c, body);
+    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), c.serial_,
+                               [](const Collider2D* x, std::uint32_t s) { return x->serial_ < s; });
+    colliders_.insert(at, &c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& c) {
+    PhysicsBody* body = c.body_;
+    if (!body) return;
+    DestroyFixture(c);
+    std::erase(body->colliders, &c);
+    c.body_ = nullptr;
+    c.world_ = nullptr;
+    std::erase(colliders_, &c);
+    // Coming back later, while still touching, is a new contact.
+    std::erase_if(pairs_, [&](const Pair& p) { return p.lo == &c || p.hi == &c; });
+    DropBodyIfEmpty(*body);
+}
+
+void PhysicsWorld::RebuildCollider(Collider2D& c) {
+    if (!c.body_) return;
+    DestroyFixture(c);
+    CreateFixture(c, *c.body_);
+}
+
+// ---- step ---------------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    bool refilterAll = false;
+    if (layers_.matrixVersion() != matrixVersion_) {
+        matrixVersion_ = layers_.matrixVersion();
+        refilterAll = true;
+    }
+    for (auto& rec : bodies_) {
+        PhysicsBody& b = *rec;
+        Pose pose = ReadPose(*b.object);
+        if (pose.pos != b.pos || pose.angleDeg != b.angleDeg) {
+            b.body->SetTransform({pose.pos.x, pose.pos.y}, pose.angleDeg * kDeg2Rad);
+            b.pos = pose.pos;
+            b.angleDeg = pose.angleDeg;
+            b.b2Pos = b.body->GetPosition();
+            b.b2Angle = b.body->GetAngle();
+        }
+        if (pose.scale != b.scale) {
+            b.scale = pose.scale;
+            for (Collider2D* c : b.colliders)
+                RebuildCollider(*c);
+        }
+    }
+    for (Collider2D* c : colliders_) {
+        int layer = c->gameObject().layer();
+        if (layer != c->filteredLayer_ || refilterAll) {
+            c->filteredLayer_ = layer;
+            c->fixture_->Refilter();
+        }
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (auto& rec : bodies_) {
+        PhysicsBody& b = *rec;
+        if (!b.rb || b.rb->type_ == RigidbodyType2D::Static || !b.body->IsEnabled()) continue;
+        const b2Vec2 p = b.body->GetPosition();
+        const float a = b.body->GetAngle();
+        if (p == b.b2Pos && a == b.b2Angle) continue;
+        Transform& t = b.object->transform();
+        if (p != b.b2Pos) t.SetPosition({p.x, p.y, t.position().z});
+        if (a != b.b2Angle) {
+            Vec3 e = t.eulerAngles();
+            t.SetEulerAngles({e.x, e.y, a * kRad2Deg});
+        }
+        b.pos = t.position().xy();
+        b.angleDeg = t.rotationZ();
+        b.b2Pos = p;
+        b.b2Angle = a;
+    }
+}
+
+void PhysicsWorld::FindTouchingPairs() {
+    scratchPairs_.clear();
+    for (Collider2D* c : colliders_) {
+        const PhysicsBody& body = *c->body_;
+        if (!body.rb || !body.body->IsEnabled()) continue;
+        const b2Shape& shape = *c->fixture_->GetShape();
+        const b2Transform& xf = body.body->GetTransform();
+        b2AABB box;
+        shape.ComputeAABB(&box, xf, 0);
+        QueryTree(*world_, box, [&](b2Fixture* f) {
+            Collider2D* o = ColliderOf(f);
+            if (o->body_ == &body) return;
+            // Both sides with a rigidbody: the pair is found from the earlier collider.
+            if (o->body_->rb && o->serial_ < c->serial_) return;
+            if (!layers_.LayersCollide(c->filteredLayer_, o->filteredLayer_)) return;
+            if (!b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
+                return;
+            auto [lo, hi] = c->serial_ < o->serial_ ? std::pair{c, o} : std::pair{o, c};
+            scratchPairs_.push_back({PairKey(c->serial_, o->serial_), lo, hi});
+        });
+    }
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    std::sort(scratchPairs_.begin(), scratchPairs_.end(), byKey);
+    // Both lists are sorted: a pair in the new list and not in the old one has just begun.
+    begins_.clear();
+    auto old = pairs_.begin();
+    for (const Pair& p : scratchPairs_) {
+        while (old != pairs_.end() && old->key < p.key)
+            ++old;
+        if (old == pairs_.end() || old->key != p.key)
+            begins_.push_back({p.lo, p.hi, p.lo->attachCount_, p.hi->attachCount_});
+    }
+    pairs_.swap(scratchPairs_);
+}
+
+namespace {
+
+bool CanReceive(const Collider2D& c, std::uint32_t attach) {
+    const GameObject& o = c.gameObject();
+    return c.inWorld() && c.attachCount() == attach && o.activeInHierarchy() && !o.pendingDestroy();
+}
+
+void Notify(Collider2D& self, std::uint32_t attach, Collider2D& other, bool trigger) {
+    GameObject& object = self.gameObject();
+    // Components added by a callback hear of the next contact, not this one.
+    const std::size_t count = object.components().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!CanReceive(self, attach)) return;
+        Component& comp = *object.components()[i];
+        if (trigger)
+            comp.OnTriggerEnter2D(other);
+        else
+            comp.OnCollisionEnter2D(Collision2D{&other, &self});
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Deliver() {
+    if (begins_.empty()) return;
+    // A callback may run queries or add colliders; deliver from a list of our own.
+    delivering_.clear();
+    delivering_.swap(begins_);
+    for (const Begin& e : delivering_) {
+        const bool trigger = e.a->isTrigger() || e.b->isTrigger();
+        // The other side may have been destroyed or deactivated by an earlier callback and still
+        // be named; one that has re-entered the world since is another life of the object.
+        if (e.b->attachCount() == e.attachB && CanReceive(*e.a, e.attachA))
+            Notify(*e.a, e.attachA, *e.b, trigger);
+        if (e.a->attachCount() == e.attachA && CanReceive(*e.b, e.attachB))
+            Notify(*e.b, e.attachB, *e.a, trigger);
+    }
+    delivering_.clear();
+}
+
+void PhysicsWorld::Simulate(float dt) {
+    if (dt <= 0) return;
+    SyncTransforms();
+    world_->Step(dt, 8, 3);
+    WriteBack();
+    FindTouchingPairs();
+    Deliver();
+}
+
+// ---- queries ------------------------------------------------------------------------------------
+
+template <class Test>
+void PhysicsWorld::Query(Vec2 lo, Vec2 hi, std::uint32_t layerMask, Test&& test,
+                         std::vector<Collider2D*>& out) {
+    out.clear();
+    SyncTransforms();
+    b2AABB box;
+    box.lowerBound.Set(lo.x, lo.y);
+    box.upperBound.Set(hi.x, hi.y);
+    QueryTree(*world_, box, [&](b2Fixture* f) {
+        Collider2D* c = ColliderOf(f);
+        if (((layerMask >> c->gameObject().layer()) & 1u) == 0) return;
+        if (test(*f)) out.push_back(c);
+    });
+    std::sort(out.begin(), out.end(),
+              [](const Collider2D* x, const Collider2D* y) { return x->serial_ < y->serial_; });
+}
+
+void PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius, std::uint32_t layerMask,
+                                    std::vector<Collider2D*>& out) {
+    radius = std::max(radius, 0.0f);
+    b2CircleShape probe;
+    probe.m_radius = radius;
+    b2Transform at;
+    at.Set({centre.x, centre.y}, 0);
+    Query(
+        centre - Vec2{radius, radius}, centre + Vec2{radius, radius}, layerMask,
+        [&](const b2Fixture& f) { return ExactOverlap(f, probe, at); }, out);
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
+                                                        std::uint32_t layerMask) {
+    std::vector<Collider2D*> out;
+    OverlapCircleAll(centre, radius, layerMask, out);
+    return out;
+}
+
+void PhysicsWorld::OverlapPointAll(Vec2 point, std::uint32_t layerMask,
+                                   std::vector<Collider2D*>& out) {
+    const b2Vec2 p{point.x, point.y};
+    Query(
+        point, point, layerMask, [&](const b2Fixture& f) { return f.TestPoint(p); }, out);
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 point, std::uint32_t layerMask) {
+    std::vector<Collider2D*> out;
+    OverlapPointAll(point, layerMask, out);
+    return out;
+}
+
+Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, std::uint32_t layerMask) {
+    std::vector<Collider2D*> out;
+    OverlapPointAll(point, layerMask, out);
+    return out.empty() ? nullptr : out.front();
+}
+
+}  // namespace Engine

@@ -1,0 +1,150 @@
+// The 2D physics world of one runtime, over Box2D 2.4: `rt.Get<PhysicsWorld>()`.
+//
+// Each frame, in the physics phase and with the frame's game delta (nothing happens while the time
+// scale is 0):
+//   1. transforms that moved since the last step are pushed into their bodies, colliders whose
+//      object changed layer are re-filtered, scale changes rebuild the shapes;
+//   2. Box2D steps (no gravity);
+//   3. dynamic and kinematic bodies write their pose back into their transforms;
+//   4. begin contacts of this step are delivered: OnTriggerEnter2D(other) to every component of
+//   both
+//      objects when either collider is a trigger, OnCollisionEnter2D otherwise.
+//
+// Which pairs report. A pair reports when at least one side has a Rigidbody2D of any type — a
+// kinematic body moved by its transform against a static collider included — the two layers
+// collide in the matrix of PhysicsLayers, and the shapes touch. Box2D creates contacts only when
+// one body is dynamic, so contacts are not taken from Box2D's listener: after every step the world
+// asks Box2D's broad-phase tree, for each collider of a rigidbody, which fixtures its box touches,
+// and confirms each candidate with Box2D's exact shape test (polygons with their skin, the same
+// reach at which Box2D's own contacts begin). The set of touching pairs is kept from step to step;
+// a pair that was not touching before is a begin. Box2D still does the solving: bodies map to the
+// same Box2D type, layers to category and mask bits, triggers to sensors, so dynamic bodies are
+// pushed apart exactly where the matrix says the layers collide.
+//
+// A pair starts again (and reports again) after it stopped touching, after either collider left
+// the world (deactivated, disabled, destroyed, simulated switched off) or after its layers were
+// switched off and on again. Switching a pair of layers off at run time re-filters every fixture
+// before the next step, so touching pairs across it end silently and report nothing.
+//
+// Delivery is safe against what the callbacks do. Begins are collected first, in the order of the
+// colliders' creation (lower side first), and delivered afterwards to the lower collider's object,
+// then the other's. A side whose object was deactivated or destroyed (by an earlier callback of the
+// same step) gets nothing more; a contact whose collider has since left the world and come back
+// (a pooled object reused inside a callback) is dropped as stale.
+//
+// Queries see the transforms as they are when asked (moved bodies are synced first) and the
+// objects' current layers. They return colliders in collider creation order, triggers included.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+
+class b2World;
+class b2ContactFilter;
+
+namespace Engine {
+
+class Runtime;
+class GameObject;
+class Collider2D;
+class Rigidbody2D;
+class PhysicsLayers;
+
+// Every layer but "Ignore Raycast" (2): what queries search when given no mask.
+constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);
+constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+
+// The Box2D body of one object: its Rigidbody2D if it has one, else an implicit static body that
+// holds the object's colliders. Internal to the physics world.
+struct PhysicsBody;
+
+class PhysicsWorld {
+  public:
+    explicit PhysicsWorld(Runtime& rt);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // ---- queries (collider creation order, triggers included) ----
+    std::vector<Collider2D*> OverlapCircleAll(Vec2 centre, float radius,
+                                              std::uint32_t layerMask = kDefaultRaycastLayers);
+    // Clears `out` and fills it; keeps its capacity, so a reused vector does not allocate.
+    void OverlapCircleAll(Vec2 centre, float radius, std::uint32_t layerMask,
+                          std::vector<Collider2D*>& out);
+    std::vector<Collider2D*> OverlapPointAll(Vec2 point,
+                                             std::uint32_t layerMask = kDefaultRaycastLayers);
+    // Clears `out` and fills it with every collider containing the point.
+    void OverlapPointAll(Vec2 point, std::uint32_t layerMask, std::vector<Collider2D*>& out);
+    // The first collider (creation order) containing the point, or null.
+    Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kDefaultRaycastLayers);
+
+    // Pushes moved transforms, changed layers and scales into Box2D now (queries do it themselves).
+    void SyncTransforms();
+    // One physics step of `dt` game seconds and its contact callbacks; the frame hook calls it.
+    void Simulate(float dt);
+
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    // Pairs touching after the last step (for tests and the state report).
+    std::size_t touchingPairCount() const { return pairs_.size(); }
+
+  private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+
+    struct Pair {
+        std::uint64_t key;  // lower serial << 32 | higher serial
+        Collider2D* lo;
+        Collider2D* hi;
+    };
+    struct Begin {
+        Collider2D* a;
+        Collider2D* b;
+        std::uint32_t attachA;
+        std::uint32_t attachB;
+    };
+
+    // Called by the components as they enter and leave the world.
+    void AddCollider(Collider2D& c);
+    void RemoveCollider(Collider2D& c);
+    void RebuildCollider(Collider2D& c);
+    void AddRigidbody(Rigidbody2D& rb);
+    void RemoveRigidbody(Rigidbody2D& rb);
+    void ApplyBodySettings(PhysicsBody& body);
+    std::uint32_t NextColliderSerial() { return ++serial_; }
+
+    PhysicsBody* FindBody(const GameObject& object) const;
+    PhysicsBody& BodyFor(GameObject& object);
+    void DropBodyIfEmpty(PhysicsBody& body);
+    void CreateFixture(Collider2D& c, PhysicsBody& body);
+    void DestroyFixture(Collider2D& c);
+    static int FilteredLayer(const Collider2D& c);
+    void WriteBack();
+    void FindTouchingPairs();
+    void Deliver();
+    template <class Test>
+    void Query(Vec2 lo, Vec2 hi, std::uint32_t layerMask, Test&& test,
+               std::vector<Collider2D*>& out);
+
+    struct LayerFilter;
+
+    Runtime& rt_;
+    PhysicsLayers& layers_;
+    std::unique_ptr<b2ContactFilter> filter_;  // declared first: the world points at it
+    std::unique_ptr<b2World> world_;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // creation order
+    std::vector<Collider2D*> colliders_;                // in the world, by serial
+    std::vector<Pair> pairs_;                           // touching after the last step, sorted
+    std::vector<Pair> scratchPairs_;
+    std::vector<Begin> begins_;
+    std::vector<Begin> delivering_;
+    std::uint32_t serial_ = 0;
+    std::uint32_t matrixVersion_ = 0;
+    EventToken hook_{};
+};
+
+}  // namespace Engine
