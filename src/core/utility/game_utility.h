@@ -1,0 +1,45 @@
+// GameUtility: the short number form of every money and damage figure, waits, the cached battle
+// camera, the pointer-over-interface test, the counting reward text, the hit blink of a sprite and
+// the internet test.
+#pragma once
+
+#include <string>
+
+#include "engine/core/routine.h"
+
+namespace Engine {
+class Camera;
+}
+
+namespace Pellum {
+
+class GameUtility {
+  public:
+    // The short number form: 1500 -> "1.5K", 1234567 -> "1.2M", 999 -> "999", 1e30 -> "1KQ".
+    // The quotient of the largest divisor that fits (10^3 "K" up to 10^27 "Q") is rounded to
+    // afterDot decimals, halves to even, and printed with up to 15 significant digits and no
+    // trailing zeros; beyond 1000 "Q" the suffixes stack. Values below 1000 (negative ones
+    // included) print rounded to an integer without a suffix. A value that cannot be printed
+    // (infinite, not a number) gives the empty string. afterDot is held to 0..15.
+    static std::string SimpleText(double _money, int afterDot);
+
+    // A wait of `time` seconds of game time. The engine's waits are plain values, so there is
+    // nothing to cache: every call is free.
+    static Engine::WaitAwaiter GetWait(float time) { return Engine::Wait(time); }
+
+    // The battle camera, looked up once per runtime and again only after it is gone; null when
+    // there is none.
+    static Engine::Camera* Camera();
+
+    // True unless the platform reports the internet as not reachable.
+    static bool IsInternetAvailable();
+    // "ReachableInternet" or "NoInternet".
+    static std::string GetRuntimeInternetStatus();
+
+    // "HH:MM:SS", each field at least two digits.
+    static std::string SecondToTime(int second);
+    // `lenght` characters drawn uniformly from A-Z and 0-9 with the runtime's generator.
+    static std::string RandomString(int lenght);
+};
+
+}  // namespace Pellum
