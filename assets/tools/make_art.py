@@ -11,6 +11,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)) + "/art")
 from common import Art  # noqa: E402
 import towers  # noqa: E402
 import enemies  # noqa: E402
+import base  # noqa: E402
+import maps  # noqa: E402
+import fx  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -25,7 +28,7 @@ def main():
     print(f"{len(art.entries)} drawings")
 
 
-MODULES = [enemies]
+MODULES = [enemies, base, maps, fx]
 
 if __name__ == "__main__":
     main()

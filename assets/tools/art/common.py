@@ -11,9 +11,12 @@ OUT = "#2b2140"  # the one outline colour of the whole game
 PX_PER_UNIT = 192  # world art is rasterised at this many pixels per world unit
 
 
+PRECISION = [2]  # decimals written for coordinates; big scenes drop to whole units
+
+
 def _num(v):
     if isinstance(v, float):
-        s = f"{v:.2f}".rstrip("0").rstrip(".")
+        s = f"{v:.{PRECISION[0]}f}".rstrip("0").rstrip(".") if PRECISION[0] else str(round(v))
         return "0" if s == "-0" else s
     return str(v)
 
@@ -79,12 +82,18 @@ def group(children, tx=0, ty=0, rot=0, sx=1, sy=None, op=None):
 
 def linear(gid, stops, x1=0, y1=0, x2=0, y2=1):
     s = "".join(_stop(o, c, a) for o, c, a in _norm(stops))
-    return f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{s}</linearGradient>'
+    return (f'<linearGradient id="{gid}" x1="{_pc(x1)}" y1="{_pc(y1)}" x2="{_pc(x2)}" y2="{_pc(y2)}">'
+            f'{s}</linearGradient>')
 
 
 def radial(gid, stops, cx=0.5, cy=0.5, r=0.5):
     s = "".join(_stop(o, c, a) for o, c, a in _norm(stops))
-    return f'<radialGradient id="{gid}" cx="{cx}" cy="{cy}" r="{r}">{s}</radialGradient>'
+    # the rasteriser reads bare fractions as user units, so bounding-box positions go as percentages
+    return f'<radialGradient id="{gid}" cx="{_pc(cx)}" cy="{_pc(cy)}" r="{_pc(r)}">{s}</radialGradient>'
+
+
+def _pc(v):
+    return f"{round(v * 100, 1):g}%"
 
 
 def _norm(stops):
