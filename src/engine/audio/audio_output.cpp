@@ -1,0 +1,86 @@
+#include "engine/audio/audio_output.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+float Clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+}  // namespace
+
+std::string_view AudioSourceName(AudioSource source) {
+    return source == AudioSource::Music ? "music" : "effects";
+}
+
+void AudioOutput::PlayOneShot(AudioSource source, const ClipPtr& clip, float volume) {
+    if (!clip) return;
+    DoPlayOneShot(source, clip, Clamp01(volume));
+}
+
+void AudioOutput::PlayMusic(const ClipPtr& clip, bool loop) {
+    if (!clip) {
+        StopMusic();
+        return;
+    }
+    music_ = clip;
+    musicLoop_ = loop;
+    DoPlayMusic(clip, loop);
+}
+
+void AudioOutput::StopMusic() {
+    if (!music_) return;
+    music_.reset();
+    DoStopMusic();
+}
+
+void AudioOutput::SetVolume(AudioSource source, float volume) {
+    volume = Clamp01(volume);
+    if (state(source).volume == volume) return;
+    state(source).volume = volume;
+    SourceChanged(source);
+}
+
+void AudioOutput::SetMute(AudioSource source, bool mute) {
+    if (state(source).mute == mute) return;
+    state(source).mute = mute;
+    SourceChanged(source);
+}
+
+float AudioOutput::EffectiveVolume(AudioSource source, float playVolume) const {
+    const SourceState& s = state(source);
+    return s.mute ? 0.0f : s.volume * Clamp01(playVolume);
+}
+
+void AudioOutput::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    DoSetPaused(paused);
+}
+
+std::vector<AudioPlay> NullAudioOutput::PlaysOf(std::string_view clip) const {
+    std::vector<AudioPlay> out;
+    for (const AudioPlay& p : plays_)
+        if (p.clip == clip) out.push_back(p);
+    return out;
+}
+
+void NullAudioOutput::DoPlayOneShot(AudioSource source, const ClipPtr& clip, float volume) {
+    Record({source, clip->name, volume, EffectiveVolume(source, volume), false, false});
+}
+
+void NullAudioOutput::DoPlayMusic(const ClipPtr& clip, bool loop) {
+    Record({AudioSource::Music, clip->name, 1.0f, EffectiveVolume(AudioSource::Music, 1.0f), true,
+            loop});
+}
+
+void NullAudioOutput::Record(AudioPlay play) {
+    ++total_;
+    if (keep_ == 0) return;
+    if (plays_.size() == keep_) plays_.pop_front();
+    plays_.push_back(std::move(play));
+}
+
+}  // namespace Engine
