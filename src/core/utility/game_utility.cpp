@@ -9,7 +9,10 @@
 #include <string_view>
 
 #include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 #include "platform/services.h"
 
 namespace Pellum {
@@ -58,6 +61,11 @@ struct CameraCache {
     Engine::Ref<Engine::Camera> camera;
 };
 
+// The pointer test's own hit list, reused from call to call.
+struct PointerScratch {
+    std::vector<Engine::RaycastResult> hits;
+};
+
 }  // namespace
 
 std::string GameUtility::SimpleText(double _money, int afterDot) {
@@ -80,6 +88,37 @@ Engine::Camera* GameUtility::Camera() {
             cache.camera = found->SelfRef<Engine::Camera>();
     }
     return cache.camera.Get();
+}
+
+std::vector<Engine::RaycastResult> GameUtility::GetEventSystemRaycastResults() {
+    std::vector<Engine::RaycastResult> hits;
+    GetEventSystemRaycastResults(hits);
+    return hits;
+}
+
+void GameUtility::GetEventSystemRaycastResults(std::vector<Engine::RaycastResult>& out) {
+    out.clear();
+    auto& rt = Engine::Runtime::Current();
+    auto* events = rt.TryGet<Engine::EventSystem>();
+    if (!events) return;
+    events->RaycastAll(rt.Get<Engine::Input>().mousePosition(), out);
+}
+
+bool GameUtility::IsPointerOverUIElement() {
+    auto& scratch = Engine::Runtime::Current().Get<PointerScratch>().hits;
+    GetEventSystemRaycastResults(scratch);
+    return IsPointerOverUIElement(scratch);
+}
+
+bool GameUtility::IsPointerOverUIElement(
+    const std::vector<Engine::RaycastResult>& eventSystemRaysastResults) {
+    if (eventSystemRaysastResults.empty()) return true;
+    const int uiLayer = Engine::Runtime::Current().Get<Engine::PhysicsLayers>().NameToLayer("UI");
+    for (const auto& hit : eventSystemRaysastResults) {
+        const Engine::GameObject* obj = hit.gameObject.Get();
+        if (obj && obj->layer() == uiLayer) return true;
+    }
+    return false;
 }
 
 bool GameUtility::IsInternetAvailable() {

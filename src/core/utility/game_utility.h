@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/ui/pointer_events.h"
 
 namespace Engine {
 class Camera;
@@ -30,6 +32,16 @@ class GameUtility {
     // The battle camera, looked up once per runtime and again only after it is gone; null when
     // there is none.
     static Engine::Camera* Camera();
+
+    // The event system's hit list at the pointer's current position, topmost first (interface
+    // elements, then world colliders); empty when there is no event system.
+    static std::vector<Engine::RaycastResult> GetEventSystemRaycastResults();
+    // The same into a list the caller keeps, so a per-frame caller allocates nothing.
+    static void GetEventSystemRaycastResults(std::vector<Engine::RaycastResult>& out);
+    // True when the hit list is empty or holds an object on the layer named "UI".
+    static bool IsPointerOverUIElement();
+    static bool IsPointerOverUIElement(
+        const std::vector<Engine::RaycastResult>& eventSystemRaysastResults);
 
     // True unless the platform reports the internet as not reachable.
     static bool IsInternetAvailable();
