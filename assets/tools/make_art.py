@@ -14,6 +14,7 @@ import enemies  # noqa: E402
 import base  # noqa: E402
 import maps  # noqa: E402
 import fx  # noqa: E402
+import ui  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -28,7 +29,7 @@ def main():
     print(f"{len(art.entries)} drawings")
 
 
-MODULES = [enemies, base, maps, fx]
+MODULES = [enemies, base, maps, fx, ui]
 
 if __name__ == "__main__":
     main()

@@ -21,7 +21,8 @@ def edge_points(rnd, n, margin=150, keep_out=None):
         near_edge = x < margin or x > W - margin or y < 90 or y > H - 90
         if keep_out and not near_edge and keep_out(x, y):
             continue
-        if near_edge or rnd.random() < 0.08:
+        outside_clearing = ((x - CX) / 500) ** 2 + ((y - CY) / 510) ** 2 > 1
+        if near_edge or (outside_clearing and rnd.random() < 0.08):
             pts.append((x, y))
     return pts
 
@@ -161,11 +162,21 @@ def swamp_body():
 
 
 def mini_fort():
-    return [rect(CX - 150, CY - 150, 300, 300, "#bdb6a8", OUT, 6, rx=16),
-            rect(CX - 110, CY - 110, 220, 220, "#e6c98f", OUT, 4, rx=8)] + \
-        [rect(CX + x - 30, CY + y - 30, 60, 60, "#a8713c", OUT, 4, rx=6) for x in (-150, 150) for y in (-150, 150)] + \
-        [circle(CX, CY, 40, "#6cc24a", OUT, 5), rect(CX, CY - 10, 60, 20, "#6f7485", OUT, 4, rx=5),
-         circle(CX, CY, 16, "#eef8e0", OUT, 3)]
+    """The fort as the home screen shows it, larger than life on its map."""
+    out = [rect(CX - 230, CY - 230, 460, 460, "#000000", None, 0, rx=30, op=0.2),
+           rect(CX - 220, CY - 240, 440, 440, "#bdb6a8", OUT, 8, rx=24),
+           rect(CX - 170, CY - 190, 340, 340, "#e6c98f", OUT, 6, rx=12)]
+    for i in range(7):
+        out.append(rect(CX - 190 + i * 56, CY - 252, 36, 22, "#e2ddd2", OUT, 5, rx=5))
+    for x in (-220, 220):
+        for y in (-240, 200):
+            out.append(circle(CX + x, CY + y, 52, "#bdb6a8", OUT, 7))
+            out.append(circle(CX + x, CY + y, 30, "#8a8276", OUT, 5))
+    for x, y, col in ((-95, -95, "#6cc24a"), (95, -95, "#3d8be0"), (0, 70, "#ec5b3c")):
+        out += [circle(CX + x + 4, CY + y + 8, 52, "#000000", None, 0, 0.2), circle(CX + x, CY + y, 50, "#6f7485", OUT, 6),
+                rect(CX + x, CY + y - 14, 72, 28, "#6f7485", OUT, 6, rx=6), circle(CX + x, CY + y, 36, col, OUT, 6),
+                circle(CX + x, CY + y, 18, "#f4f0e6", OUT, 4)]
+    return out
 
 
 def icon_forest(s):
@@ -179,7 +190,7 @@ def icon_forest(s):
 def icon_swamp(s):
     c = s / 2
     return [circle(c, c, c - 6, "#557f4a", OUT, 6), ellipse(c, c + 18, 52, 30, "#3f9a96", OUT, 4),
-            group(path("M0,0 L22,-5 A22,22 0 1 1 22,5 Z", "#5cb04a", OUT, 3), c + 12, c + 20, 30),
+            group(path("M0,0 L16,-4 A16,16 0 1 1 16,4 Z", "#5cb04a", OUT, 3), c + 2, c + 24, 200),
             line(c - 30, c + 20, c - 36, c - 40, "#3f6b33", 5), rect(c - 42, c - 48, 12, 26, "#7a4a26", OUT, 3, rx=6),
             line(c - 14, c + 14, c - 12, c - 30, "#3f6b33", 5), rect(c - 18, c - 40, 12, 24, "#7a4a26", OUT, 3, rx=6),
             shine(c - 30, c - 36, 16, 8, 0.3)]
@@ -193,7 +204,7 @@ def build(art):
         body, defs = make()
         defs = "".join(defs)
         art.world(f"map/{name}", f"maps/{name}.svg", (0, 0, W, H), body, defs, units=192)
-        art.write(f"map/{name}/home", f"maps/{name}_home.svg", (CX - 420, CY - 270, 840, 540), (640, 412),
+        art.write(f"map/{name}/home", f"maps/{name}_home.svg", (CX - 540, CY - 347, 1080, 694), (640, 412),
                   body + mini_fort(), defs, "ui", (640, 412))
         art.ui(f"map/{name}/icon", f"maps/{name}_icon.svg", 160, 160, icon(160))
         maps[name] = {"backGround": f"map/{name}", "iconMap": f"map/{name}/icon",
