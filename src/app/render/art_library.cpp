@@ -1,0 +1,190 @@
+#include "app/render/art_library.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace Ostmere::App {
+
+namespace {
+constexpr int kMinPixels = 8;
+constexpr int kMaxPixels = 2048;
+
+SurfacePtr NewSurface(int w, int h) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+}
+
+void PutPixel(SDL_Surface* s, int x, int y, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    Uint8* p = row + x * 4;
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+    p[3] = a;
+}
+}  // namespace
+
+ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::filesystem::path assetsRoot)
+    : renderer_(renderer), root_(std::move(assetsRoot)) {
+    LoadManifest();
+}
+
+void ArtLibrary::UseRoot(const std::filesystem::path& assetsRoot) {
+    if (assetsRoot == root_) return;
+    root_ = assetsRoot;
+    entries_.clear();
+    sources_.clear();
+    reportedMissing_.clear();
+    LoadManifest();
+}
+
+int ArtLibrary::Bucket(float pixels) {
+    if (!(pixels > kMinPixels)) return kMinPixels;
+    if (pixels >= kMaxPixels) return kMaxPixels;
+    // Quarter-octave steps: at most 19 % more pixels than shown, so the filter only ever shrinks.
+    float steps = std::ceil(std::log2(pixels / kMinPixels) * 4.0f - 1e-4f);
+    int px = static_cast<int>(std::ceil(kMinPixels * std::exp2(steps / 4.0f)));
+    return std::min(px, kMaxPixels);
+}
+
+void ArtLibrary::LoadManifest() {
+    auto path = root_ / "manifest.json";
+    std::ifstream in(path);
+    if (!in) {
+        Engine::LogWarning("art: no manifest at {}; every sprite draws as a placeholder",
+                           path.string());
+        return;
+    }
+    try {
+        auto doc = nlohmann::json::parse(in);
+        const auto& list = doc.at("sprites");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto& s = list[i];
+            ArtEntry e;
+            e.key = s.at("key").get<std::string>();
+            e.file = root_ / s.at("file").get<std::string>();
+            e.worldSpace = s.value("space", std::string("world")) == "world";
+            if (s.contains("size"))
+                e.size = {s["size"].at(0).get<float>(), s["size"].at(1).get<float>()};
+            if (s.contains("pivot"))
+                e.pivot = {s["pivot"].at(0).get<float>(), s["pivot"].at(1).get<float>()};
+            entries_[e.key] = std::move(e);
+        }
+    } catch (const std::exception& ex) {
+        // Broken art data must not stop the game: what loaded stays usable, the rest shows up
+        // as placeholders that are easy to spot.
+        Engine::LogError("art: {} is broken ({}); missing drawings will show as placeholders",
+                         path.string(), ex.what());
+    }
+}
+
+const ArtEntry* ArtLibrary::Find(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+ArtTexture ArtLibrary::Placeholder(const std::string& key) {
+    if (!reportedMissing_[key]) {
+        reportedMissing_[key] = true;
+        Engine::LogWarning("art: no drawing for key \"{}\"; drawing a placeholder", key);
+    }
+    if (!placeholder_) {
+        // Magenta and black checks with a white frame: unmistakable on any background.
+        constexpr int n = 32;
+        SurfacePtr s = NewSurface(n, n);
+        if (!s) return {};
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                bool frame = x < 2 || y < 2 || x >= n - 2 || y >= n - 2;
+                bool check = ((x / 8) + (y / 8)) % 2 == 0;
+                if (frame)
+                    PutPixel(s.get(), x, y, 255, 255, 255, 255);
+                else if (check)
+                    PutPixel(s.get(), x, y, 255, 0, 200, 230);
+                else
+                    PutPixel(s.get(), x, y, 30, 0, 30, 230);
+            }
+        placeholder_ = MakeTexture(renderer_, s.get());
+    }
+    return {placeholder_.get(), 32, 32, true};
+}
+
+ArtTexture ArtLibrary::Get(const std::string& key, float shownPixels) {
+    const ArtEntry* entry = Find(key);
+    if (!entry) return Placeholder(key);
+    Source& src = sources_[key];
+    if (src.failed) return Placeholder(key);
+    if (src.svg.empty()) {
+        std::ifstream in(entry->file, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        src.svg = ss.str();
+        if (!in || src.svg.empty()) {
+            src.failed = true;
+            Engine::LogError("art: cannot read {} (key \"{}\")", entry->file.string(), key);
+            return Placeholder(key);
+        }
+    }
+    const int bucket = Bucket(shownPixels);
+    auto it = src.byBucket.find(bucket);
+    if (it == src.byBucket.end()) {
+        // The longer side gets the bucket's pixels; the other keeps the drawing's proportions.
+        float aspect = entry->size.y > 0 ? entry->size.x / entry->size.y : 1.0f;
+        int w = bucket, h = bucket;
+        if (aspect >= 1)
+            h = std::max(1, static_cast<int>(std::lround(bucket / aspect)));
+        else
+            w = std::max(1, static_cast<int>(std::lround(bucket * aspect)));
+        SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
+        SurfacePtr surface(rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
+        if (rw) SDL_RWclose(rw);
+        TexturePtr tex = MakeTexture(renderer_, surface.get());
+        ++rasterisations_;
+        if (!tex) {
+            src.failed = true;
+            Engine::LogError("art: {} (key \"{}\") does not rasterise: {}", entry->file.string(),
+                             key, SDL_GetError());
+            return Placeholder(key);
+        }
+        src.sizeByBucket[bucket] = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+        it = src.byBucket.emplace(bucket, std::move(tex)).first;
+    }
+    Engine::Vec2 sz = src.sizeByBucket[bucket];
+    return {it->second.get(), static_cast<int>(sz.x), static_cast<int>(sz.y), false};
+}
+
+ArtTexture ArtLibrary::SoftDot() {
+    constexpr int n = 64;
+    if (!softDot_) {
+        SurfacePtr s = NewSurface(n, n);
+        if (!s) return {};
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = std::clamp((1 - d) * 2.5f, 0.0f, 1.0f);
+                PutPixel(s.get(), x, y, 255, 255, 255, static_cast<Uint8>(a * a * 255));
+            }
+        softDot_ = MakeTexture(renderer_, s.get());
+    }
+    return {softDot_.get(), n, n, false};
+}
+
+ArtTexture ArtLibrary::White() {
+    constexpr int n = 4;
+    if (!white_) {
+        SurfacePtr s = NewSurface(n, n);
+        if (!s) return {};
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        white_ = MakeTexture(renderer_, s.get());
+    }
+    return {white_.get(), n, n, false};
+}
+
+}  // namespace Ostmere::App

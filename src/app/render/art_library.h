@@ -1,0 +1,74 @@
+// The game's drawings: the manifest (assets/manifest.json) says which SVG file a key names, how big
+// it is shown and where its pivot is; textures are rasterised from the SVG at the size they are
+// drawn. Sizes are bucketed (steps of about 19 %) so a sprite that pulses or a window that is being
+// resized does not rasterise again every frame. A key the manifest lacks, or a file that does not
+// load, draws as a visible placeholder and is logged once.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/render/sdl_handles.h"
+#include "engine/core/math.h"
+
+namespace Ostmere::App {
+
+struct ArtEntry {
+    std::string key;
+    std::filesystem::path file;
+    bool worldSpace = true;  // size in world units; otherwise reference pixels
+    Engine::Vec2 size{1, 1};
+    Engine::Vec2 pivot{0.5f, 0.5f};  // from the bottom-left corner, y up
+};
+
+struct ArtTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // pixels
+    bool placeholder = false;
+};
+
+class ArtLibrary {
+  public:
+    ArtLibrary(SDL_Renderer* renderer, std::filesystem::path assetsRoot);
+
+    // Switches to another assets folder (no-op when it is the current one).
+    void UseRoot(const std::filesystem::path& assetsRoot);
+    const std::filesystem::path& root() const { return root_; }
+    const ArtEntry* Find(const std::string& key) const;
+    // The drawing rasterised near (never below, up to a bucket above) the given pixel size of its
+    // longer side.
+    ArtTexture Get(const std::string& key, float shownPixels);
+    // A white dot with a soft edge, for particles that name no sprite.
+    ArtTexture SoftDot();
+    // A white square, for plain panels and bars.
+    ArtTexture White();
+    // How many SVG rasterisations have happened (the benchmark and tests check caching).
+    int rasterisations() const { return rasterisations_; }
+
+    static int Bucket(float pixels);
+
+  private:
+    struct Source {
+        std::string svg;  // file contents, read once
+        bool failed = false;
+        std::map<int, TexturePtr> byBucket;
+        std::map<int, Engine::Vec2> sizeByBucket;
+    };
+    void LoadManifest();
+    ArtTexture Placeholder(const std::string& key);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path root_;
+    std::unordered_map<std::string, ArtEntry> entries_;
+    std::unordered_map<std::string, Source> sources_;
+    std::unordered_map<std::string, bool> reportedMissing_;
+    TexturePtr placeholder_, softDot_, white_;
+    int rasterisations_ = 0;
+};
+
+}  // namespace Ostmere::App

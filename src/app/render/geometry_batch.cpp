@@ -1,0 +1,69 @@
+#include "app/render/geometry_batch.h"
+
+#include <cmath>
+
+namespace Ostmere::App {
+
+SDL_Color ToSdlColor(Engine::Color c, float alphaMul) {
+    auto byte = [](float v) {
+        if (!(v > 0)) return Uint8{0};  // also catches NaN
+        if (v >= 1) return Uint8{255};
+        return static_cast<Uint8>(std::lround(v * 255.0f));
+    };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alphaMul)};
+}
+
+void GeometryBatch::Use(SDL_Texture* tex) {
+    if (tex != texture_ || vertices_.size() > 60000) {
+        Flush();
+        texture_ = tex;
+    }
+}
+
+void GeometryBatch::Quad(SDL_Texture* tex, const Engine::Vec2 p[4], const Engine::Vec2 uv[4],
+                         SDL_Color c) {
+    if (c.a == 0) return;
+    Use(tex);
+    int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({{p[i].x, p[i].y}, c, {uv[i].x, uv[i].y}});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + i);
+}
+
+void GeometryBatch::Rect(SDL_Texture* tex, Engine::Rect r, float u0, float v0, float u1, float v1,
+                         SDL_Color c) {
+    const Engine::Vec2 p[4] = {
+        {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    const Engine::Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    Quad(tex, p, uv, c);
+}
+
+void GeometryBatch::Fan(SDL_Texture* tex, Engine::Vec2 centre, Engine::Vec2 centreUv,
+                        const std::vector<Engine::Vec2>& rim,
+                        const std::vector<Engine::Vec2>& rimUv, SDL_Color c) {
+    if (c.a == 0 || rim.size() < 2) return;
+    Use(tex);
+    int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({{centre.x, centre.y}, c, {centreUv.x, centreUv.y}});
+    for (std::size_t i = 0; i < rim.size(); ++i)
+        vertices_.push_back({{rim[i].x, rim[i].y}, c, {rimUv[i].x, rimUv[i].y}});
+    for (int i = 0; i + 1 < static_cast<int>(rim.size()); ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + 1 + i);
+        indices_.push_back(base + 2 + i);
+    }
+}
+
+void GeometryBatch::Flush() {
+    if (!vertices_.empty()) {
+        SDL_RenderGeometry(renderer_, texture_, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++drawCalls_;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace Ostmere::App

@@ -1,0 +1,49 @@
+// Collects textured triangles and hands them to SDL_RenderGeometry in as few calls as the draw
+// order allows: consecutive quads with the same texture go out together. Everything on screen is
+// drawn through here, so rotation, flips, squashes, fills and nine-slices are all just vertices.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace Ostmere::App {
+
+// Colour with components clamped to 0..1 (over-bright tints saturate) and alpha multiplied in.
+SDL_Color ToSdlColor(Engine::Color c, float alphaMul = 1);
+
+class GeometryBatch {
+  public:
+    explicit GeometryBatch(SDL_Renderer* r) : renderer_(r) {
+        vertices_.reserve(4096);
+        indices_.reserve(6144);
+    }
+
+    // Corners in drawing order: top-left, top-right, bottom-right, bottom-left (drawable pixels),
+    // with their texture coordinates.
+    void Quad(SDL_Texture* tex, const Engine::Vec2 p[4], const Engine::Vec2 uv[4], SDL_Color c);
+    // An axis-aligned rectangle with the texture's sub-rectangle u0,v0 .. u1,v1.
+    void Rect(SDL_Texture* tex, Engine::Rect r, float u0, float v0, float u1, float v1,
+              SDL_Color c);
+    // A fan around centre (first point) through the given rim points, for radial fills.
+    void Fan(SDL_Texture* tex, Engine::Vec2 centre, Engine::Vec2 centreUv,
+             const std::vector<Engine::Vec2>& rim, const std::vector<Engine::Vec2>& rimUv,
+             SDL_Color c);
+    // Sends what is queued. Call before anything that changes renderer state (clip rectangle).
+    void Flush();
+    int drawCalls() const { return drawCalls_; }
+    void ResetStats() { drawCalls_ = 0; }
+
+  private:
+    void Use(SDL_Texture* tex);
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace Ostmere::App

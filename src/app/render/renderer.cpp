@@ -1,0 +1,221 @@
+#include "app/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/render/ttf_text_layout.h"
+#include "app/render/ui_painter.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/particles.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace Ostmere::App {
+
+namespace {
+using Engine::Color;
+using Engine::Vec2;
+
+constexpr float kCapHeightPerEm = 0.729f;  // DejaVu Sans
+
+SDL_Rect ToSdlRect(Engine::Rect r) {
+    int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot)
+    : renderer_(renderer),
+      art_(renderer, std::move(assetsRoot)),
+      texts_(renderer, fonts_),
+      batch_(renderer) {
+    std::string err;
+    layout_ = TtfTextLayout::Create(err);  // the font cache has already said what is missing
+    ui_ = std::make_unique<UiPainter>(*this);
+    items_.reserve(1024);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::SetClip(const SDL_Rect* r) {
+    batch_.Flush();
+    SDL_RenderSetClipRect(renderer_, r);
+}
+
+void Renderer::Draw(Engine::Runtime& rt, const Engine::Viewport& vp) {
+    stats_ = {};
+    batch_.ResetStats();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    const SDL_Rect canvas = ToSdlRect(vp.area);
+    const Engine::Camera* cam = Engine::MainCamera(rt);
+    SDL_Color bg = ToSdlColor(cam ? cam->backgroundColor : Color::FromRgb(0x202020));
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &canvas);
+
+    // Nothing may spill into the bars around the canvas.
+    SetClip(&canvas);
+    if (cam && cam->isActiveAndEnabled()) DrawWorld(rt, vp, *cam);
+    batch_.Flush();
+    ui_->Draw(rt, vp, canvas);
+    batch_.Flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    texts_.EndFrame();
+    stats_.drawCalls = batch_.drawCalls();
+}
+
+void Renderer::DrawWorld(Engine::Runtime& rt, const Engine::Viewport& vp,
+                         const Engine::Camera& cam) {
+    items_.clear();
+    for (const auto& obj : rt.objects()) {
+        if (!obj->activeInHierarchy() || obj->pendingDestroy()) continue;
+        for (const auto& c : obj->components()) {
+            if (!c->enabled()) continue;
+            if (auto* s = dynamic_cast<const Engine::SpriteRenderer*>(c.get())) {
+                if (s->sprite.empty()) continue;
+                items_.push_back({s->sortingOrder, obj->transform().position().y, obj->id(), 0, s});
+            } else if (auto* t = dynamic_cast<const Engine::WorldText*>(c.get())) {
+                if (t->text.empty()) continue;
+                items_.push_back({t->sortingOrder, obj->transform().position().y, obj->id(), 1, t});
+            }
+        }
+    }
+    if (auto* world = rt.TryGet<Engine::ParticleWorld>())
+        for (const auto* ps : world->systems())
+            if (ps->particleCount() > 0 && ps->gameObject().activeInHierarchy())
+                items_.push_back(
+                    {ps->sortingOrder, ps->transform().position().y, ps->gameObject().id(), 2, ps});
+    std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.y != b.y) return a.y > b.y;  // lower y is nearer the viewer: drawn later
+        return a.creation < b.creation;
+    });
+    stats_.worldItems = static_cast<int>(items_.size());
+    for (const WorldItem& it : items_) {
+        switch (it.kind) {
+            case 0:
+                DrawSprite(*static_cast<const Engine::SpriteRenderer*>(it.what), vp, cam);
+                break;
+            case 1:
+                DrawWorldText(*static_cast<const Engine::WorldText*>(it.what), vp, cam);
+                break;
+            default:
+                DrawParticles(*static_cast<const Engine::ParticleSystem*>(it.what), vp, cam);
+        }
+    }
+}
+
+void Renderer::DrawSprite(const Engine::SpriteRenderer& s, const Engine::Viewport& vp,
+                          const Engine::Camera& cam) {
+    const Engine::Transform& tr = s.transform();
+    Engine::Vec3 scale = tr.lossyScale();
+    Engine::Vec3 euler = tr.eulerAngles();
+    // Turning about y or x shows the sprite edge-on: a squash, the way a flat card turns.
+    float w = s.size.x * scale.x * std::cos(euler.y * Engine::kDeg2Rad);
+    float h = s.size.y * scale.y * std::cos(euler.x * Engine::kDeg2Rad);
+    const float pxPerUnit = cam.PixelsPerUnit() * vp.scale;
+    float shown = std::max(std::fabs(w), std::fabs(h)) * pxPerUnit;
+    if (shown < 0.25f) return;
+    ArtTexture tex = art_.Get(s.sprite, shown);
+    if (!tex.texture) return;
+
+    const float r = euler.z * Engine::kDeg2Rad;
+    const float cs = std::cos(r), sn = std::sin(r);
+    const float x0 = -s.pivot.x * w, x1 = (1 - s.pivot.x) * w;
+    const float y0 = -s.pivot.y * h, y1 = (1 - s.pivot.y) * h;
+    const Engine::Vec3 p = tr.position();
+    const Vec2 local[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};  // top-left first
+    Vec2 pts[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 wpt{p.x + local[i].x * cs - local[i].y * sn, p.y + local[i].x * sn + local[i].y * cs};
+        pts[i] = vp.ReferenceToDrawable(cam.WorldToScreenPoint(wpt));
+    }
+    float u0 = s.flipX ? 1.f : 0.f, u1 = 1 - u0;
+    float v0 = s.flipY ? 1.f : 0.f, v1 = 1 - v0;
+    const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    batch_.Quad(tex.texture, pts, uv, ToSdlColor(s.color));
+}
+
+void Renderer::DrawTextRuns(const std::vector<ColorRun>& runs, Vec2 centre, float emPx, bool bold,
+                            Color outline, float outlineEm, float alphaMul) {
+    if (runs.empty() || emPx < 1) return;
+    // Rasterise at a bucketed size and scale the quads, so a text that punches or pulses does not
+    // rasterise a new size every frame.
+    const int px = std::min(ArtLibrary::Bucket(emPx), 512);
+    const float k = emPx / static_cast<float>(px);
+    const int outlinePx = outline.a > 0 && outlineEm > 0
+                              ? std::max(1, static_cast<int>(std::lround(px * outlineEm)))
+                              : 0;
+    float total = 0, height = 0;
+    for (const ColorRun& run : runs)
+        if (const TextImage* img = texts_.Get(run.text, px, bold, outlinePx)) {
+            total += static_cast<float>(img->width);
+            height = std::max(height, static_cast<float>(img->height));
+        }
+    float x = centre.x - total * k / 2;
+    const float top = centre.y - height * k / 2;
+    if (outlinePx > 0) {
+        float ox = x;
+        SDL_Color oc = ToSdlColor(outline, alphaMul);
+        for (const ColorRun& run : runs) {
+            const TextImage* img = texts_.Get(run.text, px, bold, outlinePx);
+            if (!img) continue;
+            if (img->outline) {
+                int ow = 0, oh = 0;
+                SDL_QueryTexture(img->outline, nullptr, nullptr, &ow, &oh);
+                batch_.Rect(img->outline, {ox - outlinePx * k, top - outlinePx * k, ow * k, oh * k},
+                            0, 0, 1, 1, oc);
+            }
+            ox += img->width * k;
+        }
+    }
+    for (const ColorRun& run : runs) {
+        const TextImage* img = texts_.Get(run.text, px, bold, outlinePx);
+        if (!img) continue;
+        batch_.Rect(img->fill, {x, top, img->width * k, img->height * k}, 0, 0, 1, 1,
+                    ToSdlColor(run.color, alphaMul));
+        x += img->width * k;
+    }
+}
+
+void Renderer::DrawWorldText(const Engine::WorldText& t, const Engine::Viewport& vp,
+                             const Engine::Camera& cam) {
+    const Engine::Transform& tr = t.transform();
+    Engine::Vec3 scale = tr.lossyScale();
+    float em = t.fontSize / kCapHeightPerEm * std::fabs(scale.y) * cam.PixelsPerUnit() * vp.scale;
+    Vec2 c = vp.ReferenceToDrawable(cam.WorldToScreenPoint(tr.position()));
+    Engine::ParseRichText(t.text, t.bold, spanScratch_, linkScratch_);
+    runScratch_.clear();
+    for (auto& span : spanScratch_)
+        runScratch_.push_back({std::move(span.text), span.hasColor ? span.color : t.color});
+    DrawTextRuns(runScratch_, c, em, t.bold, t.outline, 0.08f, 1.0f);
+}
+
+void Renderer::DrawParticles(const Engine::ParticleSystem& ps, const Engine::Viewport& vp,
+                             const Engine::Camera& cam) {
+    const float pxPerUnit = cam.PixelsPerUnit() * vp.scale;
+    float biggest = 0;
+    for (const auto& p : ps.particles())
+        biggest = std::max(biggest, p.size);
+    ArtTexture tex = ps.sprite.empty() ? art_.SoftDot() : art_.Get(ps.sprite, biggest * pxPerUnit);
+    if (!tex.texture) return;
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& p : ps.particles()) {
+        float half = ps.CurrentSize(p) * pxPerUnit / 2;
+        if (half < 0.1f) continue;
+        Vec2 c = vp.ReferenceToDrawable(cam.WorldToScreenPoint(ps.WorldPosition(p)));
+        float r = -p.rotation * Engine::kDeg2Rad;  // screen y points down
+        float cs = std::cos(r) * half, sn = std::sin(r) * half;
+        const Vec2 pts[4] = {{c.x - cs + sn, c.y - sn - cs},
+                             {c.x + cs + sn, c.y + sn - cs},
+                             {c.x + cs - sn, c.y + sn + cs},
+                             {c.x - cs - sn, c.y - sn + cs}};
+        batch_.Quad(tex.texture, pts, uv, ToSdlColor(ps.CurrentColor(p)));
+    }
+}
+
+}  // namespace Ostmere::App

@@ -1,0 +1,85 @@
+// Fonts and rasterised text. DejaVu Sans (regular and bold) is found through fontconfig, else at
+// its Debian path. Text is rasterised once per (string, pixel size, weight, outline) in white and
+// tinted when drawn, so colour changes and fades cost nothing; strings not drawn for a few seconds
+// are dropped, which keeps ever-changing damage numbers from piling up.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+#include "app/render/sdl_handles.h"
+
+namespace Ostmere::App {
+
+struct FontFiles {
+    std::string regular, bold;
+    std::string error;  // names the paths looked at when a font is missing
+};
+FontFiles FindFontFiles();
+
+class FontCache {
+  public:
+    FontCache();  // needs TTF_Init
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    // The font at an em size of px pixels (clamped to 4..512), optionally outlined.
+    TTF_Font* Font(int px, bool bold, int outlinePx = 0);
+    static int ClampPx(float px);
+
+  private:
+    FontFiles files_;
+    std::string error_;
+    std::map<std::tuple<int, bool, int>, FontPtr> fonts_;
+};
+
+struct TextImage {
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* outline = nullptr;  // larger by outlinePx on every side
+    int width = 0, height = 0;       // of the fill
+    int outlinePx = 0;
+};
+
+class TextCache {
+  public:
+    TextCache(SDL_Renderer* r, FontCache& fonts) : renderer_(r), fonts_(fonts) {}
+    // Null for an empty string or when no font is available.
+    const TextImage* Get(std::string_view utf8, int px, bool bold, int outlinePx);
+    // Drops what was not drawn for a while; call once per drawn frame.
+    void EndFrame();
+    int rasterisations() const { return rasterisations_; }
+    std::size_t size() const { return entries_.size(); }
+
+  private:
+    struct Key {
+        std::string text;
+        int px;
+        bool bold;
+        int outline;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::string>()(k.text) ^ (static_cast<std::size_t>(k.px) << 1) ^
+                   (static_cast<std::size_t>(k.bold) << 12) ^
+                   (static_cast<std::size_t>(k.outline) << 14);
+        }
+    };
+    struct Entry {
+        TexturePtr fill, outline;
+        TextImage image;
+        std::uint64_t lastUsed = 0;
+    };
+    SDL_Renderer* renderer_;
+    FontCache& fonts_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::uint64_t frame_ = 0;
+    int rasterisations_ = 0;
+};
+
+}  // namespace Ostmere::App

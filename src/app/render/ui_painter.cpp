@@ -1,0 +1,409 @@
+#include "app/render/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/render/renderer.h"
+#include "app/render/ttf_text_layout.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace Ostmere::App {
+
+namespace {
+using Engine::Vec2;
+
+constexpr float kPxPerWorldUnit = 192;  // how the manifest's world sizes map to canvas pixels
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {a.x, a.y, 0, 0};
+    return out;
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The sprite's own size in canvas pixels, for nine-slice borders and aspect fitting.
+Vec2 NaturalSize(const ArtEntry* e, const ArtTexture& t) {
+    if (e) return e->worldSpace ? e->size * kPxPerWorldUnit : e->size;
+    return {static_cast<float>(t.width), static_cast<float>(t.height)};
+}
+}  // namespace
+
+SDL_Rect UiPainter::ScreenToDrawable(Engine::Rect s) const {
+    Vec2 a = vp_.ReferenceToDrawable({s.x, s.y});
+    Vec2 b = vp_.ReferenceToDrawable({s.x + s.w, s.y + s.h});
+    int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
+    int x1 = static_cast<int>(std::ceil(b.x)), y1 = static_cast<int>(std::ceil(b.y));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+UiPainter::Frame UiPainter::FrameOf(Engine::GameObject& o) const {
+    const Engine::Transform& tr = o.transform();
+    auto toDrawable = [&](Vec2 local) {
+        Engine::Vec3 c = tr.TransformPoint({local.x, local.y, 0});
+        return vp_.ReferenceToDrawable(Engine::CanvasToScreen(c.xy()));
+    };
+    Frame f;
+    f.origin = toDrawable({0, 0});
+    f.ex = toDrawable({1, 0}) - f.origin;
+    f.ey = toDrawable({0, 1}) - f.origin;
+    // Turning about y (a card flip) or x shows the element edge-on.
+    Engine::Vec3 e = tr.eulerAngles();
+    f.ex = f.ex * std::cos(e.y * Engine::kDeg2Rad);
+    f.ey = f.ey * std::cos(e.x * Engine::kDeg2Rad);
+    return f;
+}
+
+void UiPainter::Piece(const Frame& f, SDL_Texture* tex, float lx0, float ly0, float lx1, float ly1,
+                      float u0, float v0, float u1, float v1, SDL_Color c) {
+    if (lx1 <= lx0 || ly1 <= ly0) return;
+    const Vec2 p[4] = {f({lx0, ly1}), f({lx1, ly1}), f({lx1, ly0}), f({lx0, ly0})};
+    const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    r_.batch().Quad(tex, p, uv, c);
+}
+
+void UiPainter::Draw(Engine::Runtime& rt, const Engine::Viewport& vp, const SDL_Rect& canvasClip) {
+    rt_ = &rt;
+    vp_ = vp;
+    items_ = 0;
+    ++frame_;
+    canvases_.clear();
+    Engine::SortedCanvases(rt, canvases_);
+    for (Engine::Canvas* c : canvases_) {
+        Engine::GameObject& o = c->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        float alpha = o.parent() ? Engine::CombinedGroupState(*o.parent()).alpha : 1.0f;
+        clip_ = canvasClip;
+        r_.SetClip(&clip_);
+        Walk(o, alpha, canvasClip);
+    }
+    r_.SetClip(&canvasClip);
+    if (frame_ % 120 == 0)
+        std::erase_if(layouts_, [this](const auto& kv) { return frame_ - kv.second.frame > 2; });
+}
+
+void UiPainter::Walk(Engine::GameObject& o, float alpha, SDL_Rect clip) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    Engine::Mask* mask = nullptr;
+    for (const auto& c : o.components()) {
+        if (auto* g = dynamic_cast<Engine::CanvasGroup*>(c.get())) {
+            if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        } else if (auto* m = dynamic_cast<Engine::Mask*>(c.get())) {
+            if (m->enabled()) mask = m;
+        }
+    }
+    if (alpha > 0.0f && clip.w > 0 && clip.h > 0 && (!mask || mask->showMaskGraphic)) {
+        for (const auto& c : o.components()) {
+            auto* g = dynamic_cast<Engine::Graphic*>(c.get());
+            if (!g || !g->enabled()) continue;
+            const float a = alpha * g->rendererAlpha;
+            if (auto* cut = dynamic_cast<Engine::CutoutMask*>(g))
+                DrawCutout(*cut, a);
+            else if (auto* img = dynamic_cast<Engine::Image*>(g))
+                DrawImage(*img, a);
+            else if (auto* txt = dynamic_cast<Engine::Text*>(g))
+                DrawText(*txt, a);
+            ++items_;
+        }
+    }
+    SDL_Rect inner = clip;
+    if (mask) {
+        inner = Intersect(clip, ScreenToDrawable(Engine::RectOf(o).ScreenRect()));
+        if (!SameRect(inner, clip_)) {
+            clip_ = inner;
+            r_.SetClip(&clip_);
+        }
+    }
+    for (Engine::GameObject* child : o.children()) {
+        // A nested canvas with its own sorting order is drawn in its own turn.
+        if (auto* cv = child->GetComponent<Engine::Canvas>(); cv && cv->overrideSorting) continue;
+        Walk(*child, alpha, inner);
+    }
+    if (mask && !SameRect(clip, clip_)) {
+        clip_ = clip;
+        r_.SetClip(&clip_);
+    }
+}
+
+void UiPainter::DrawImage(Engine::Image& img, float alpha) {
+    SDL_Color col = ToSdlColor(img.color, alpha);
+    if (col.a == 0) return;
+    Engine::RectTransform& rt = Engine::RectOf(img.gameObject());
+    const Engine::Rect rect = rt.rect();
+    if (rect.w <= 0 || rect.h <= 0) return;
+    const Frame f = FrameOf(img.gameObject());
+    const float sx = f.ScaleX(), sy = f.ScaleY();
+    ArtLibrary& art = r_.art();
+
+    if (img.sprite.empty()) {
+        ArtTexture white = art.White();
+        const float radius = std::min({img.cornerRadius, rect.w / 2, rect.h / 2});
+        float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
+        if (img.type == Engine::Image::Type::Filled) {
+            // A plain bar fills like a sprite would (health and progress bars).
+            float t = Engine::Mathf::Clamp01(img.fillAmount);
+            if (img.fillMethod == Engine::Image::FillMethod::Horizontal) {
+                if (img.fillOrigin == Engine::Image::kOriginRight)
+                    x0 = x1 - rect.w * t;
+                else
+                    x1 = x0 + rect.w * t;
+            } else if (img.fillMethod == Engine::Image::FillMethod::Vertical) {
+                if (img.fillOrigin == Engine::Image::kOriginTop)
+                    y0 = y1 - rect.h * t;
+                else
+                    y1 = y0 + rect.h * t;
+            }
+        }
+        if (radius <= 0.5f) {
+            Piece(f, white.texture, x0, y0, x1, y1, 0.5f, 0.5f, 0.5f, 0.5f, col);
+            return;
+        }
+        // A convex outline with quarter circles at the corners, drawn as one fan.
+        const float rr = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
+        const int seg = std::clamp(static_cast<int>(rr * sx / 3), 3, 12);
+        const Vec2 centres[4] = {
+            {x1 - rr, y1 - rr}, {x0 + rr, y1 - rr}, {x0 + rr, y0 + rr}, {x1 - rr, y0 + rr}};
+        rim_.clear();
+        rimUv_.clear();
+        for (int q = 0; q < 4; ++q)
+            for (int i = 0; i <= seg; ++i) {
+                float a = (q * 90.0f + 90.0f * i / seg) * Engine::kDeg2Rad;
+                rim_.push_back(
+                    f({centres[q].x + std::cos(a) * rr, centres[q].y + std::sin(a) * rr}));
+                rimUv_.push_back({0.5f, 0.5f});
+            }
+        rim_.push_back(rim_.front());
+        rimUv_.push_back({0.5f, 0.5f});
+        r_.batch().Fan(white.texture, f({(x0 + x1) / 2, (y0 + y1) / 2}), {0.5f, 0.5f}, rim_, rimUv_,
+                       col);
+        return;
+    }
+
+    const ArtEntry* entry = art.Find(img.sprite);
+    // Rasterise at the size shown; a sliced sprite keeps its borders at their own scale.
+    float shown = std::max(rect.w * sx, rect.h * sy);
+    Vec2 natural = entry ? NaturalSize(entry, {}) : Vec2{rect.w, rect.h};
+    if (img.type == Engine::Image::Type::Sliced) shown = std::max(natural.x * sx, natural.y * sy);
+    ArtTexture tex = art.Get(img.sprite, shown);
+    if (!tex.texture) return;
+    if (!entry) natural = {rect.w, rect.h};
+
+    Engine::Rect box = rect;
+    if (img.preserveAspect && img.type != Engine::Image::Type::Sliced && natural.x > 0 &&
+        natural.y > 0) {
+        float k = std::min(rect.w / natural.x, rect.h / natural.y);
+        box = {rect.x + (rect.w - natural.x * k) / 2, rect.y + (rect.h - natural.y * k) / 2,
+               natural.x * k, natural.y * k};
+    }
+    const float bx0 = box.x, by0 = box.y, bx1 = box.x + box.w, by1 = box.y + box.h;
+
+    switch (img.type) {
+        case Engine::Image::Type::Simple:
+            Piece(f, tex.texture, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
+            return;
+        case Engine::Image::Type::Sliced: {
+            const Engine::ImageBorder& b = img.border;
+            // Borders shrink together when the rectangle is smaller than both of them.
+            float kx = std::min(1.0f, box.w / std::max(b.left + b.right, 1e-3f));
+            float ky = std::min(1.0f, box.h / std::max(b.top + b.bottom, 1e-3f));
+            const float xs[4] = {bx0, bx0 + b.left * kx, bx1 - b.right * kx, bx1};
+            const float ys[4] = {by1, by1 - b.top * ky, by0 + b.bottom * ky, by0};  // top first
+            const float us[4] = {0, b.left / natural.x, 1 - b.right / natural.x, 1};
+            const float vs[4] = {0, b.top / natural.y, 1 - b.bottom / natural.y, 1};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    Piece(f, tex.texture, xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], vs[j],
+                          us[i + 1], vs[j + 1], col);
+            return;
+        }
+        case Engine::Image::Type::Filled:
+            break;
+    }
+
+    const float t = Engine::Mathf::Clamp01(img.fillAmount);
+    if (t <= 0) return;
+    using FM = Engine::Image::FillMethod;
+    if (img.fillMethod == FM::Horizontal) {
+        if (img.fillOrigin == Engine::Image::kOriginRight)
+            Piece(f, tex.texture, bx1 - box.w * t, by0, bx1, by1, 1 - t, 0, 1, 1, col);
+        else
+            Piece(f, tex.texture, bx0, by0, bx0 + box.w * t, by1, 0, 0, t, 1, col);
+        return;
+    }
+    if (img.fillMethod == FM::Vertical) {
+        if (img.fillOrigin == Engine::Image::kOriginTop)
+            Piece(f, tex.texture, bx0, by1 - box.h * t, bx1, by1, 0, 0, 1, t, col);
+        else
+            Piece(f, tex.texture, bx0, by0, bx1, by0 + box.h * t, 0, 1 - t, 1, 1, col);
+        return;
+    }
+    if (t >= 1) {
+        Piece(f, tex.texture, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
+        return;
+    }
+    // Radial: a fan from the centre through the start ray, every corner the sweep passes and the
+    // end ray. Points between them lie on straight edges, so this is exact.
+    const Vec2 c{(bx0 + bx1) / 2, (by0 + by1) / 2};
+    const float hw = box.w / 2, hh = box.h / 2;
+    static constexpr float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+    const float start = kStart[std::clamp(img.fillOrigin, 0, 3)] * Engine::kDeg2Rad;
+    const float dir = img.fillClockwise ? -1.0f : 1.0f;
+    const float sweep = t * 2 * Engine::kPi;
+    auto edgePoint = [&](float a) {
+        float cs = std::cos(a), sn = std::sin(a);
+        float k = std::min(std::fabs(cs) > 1e-6f ? hw / std::fabs(cs) : 1e9f,
+                           std::fabs(sn) > 1e-6f ? hh / std::fabs(sn) : 1e9f);
+        return Vec2{c.x + cs * k, c.y + sn * k};
+    };
+    float stops[6];
+    int n = 0;
+    stops[n++] = 0;
+    const float corners[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),
+                              std::atan2(-hh, hw)};
+    float cornerStops[4];
+    int m = 0;
+    for (float ca : corners) {
+        float s = std::fmod(dir * (ca - start), 2 * Engine::kPi);
+        if (s < 0) s += 2 * Engine::kPi;
+        if (s > 0 && s < sweep) cornerStops[m++] = s;
+    }
+    for (int i = 1; i < m; ++i)  // at most four: an insertion sort
+        for (int j = i; j > 0 && cornerStops[j] < cornerStops[j - 1]; --j)
+            std::swap(cornerStops[j], cornerStops[j - 1]);
+    for (int i = 0; i < m; ++i)
+        stops[n++] = cornerStops[i];
+    stops[n++] = sweep;
+    rim_.clear();
+    rimUv_.clear();
+    for (int i = 0; i < n; ++i) {
+        Vec2 l = edgePoint(start + dir * stops[i]);
+        rim_.push_back(f(l));
+        rimUv_.push_back({(l.x - bx0) / box.w, 1 - (l.y - by0) / box.h});
+    }
+    r_.batch().Fan(tex.texture, f(c), {0.5f, 0.5f}, rim_, rimUv_, col);
+}
+
+const Engine::TextLayout& UiPainter::LayoutOf(Engine::Text& text) {
+    // When the runtime measures with the drawing fonts the Text's own cached layout is right;
+    // otherwise lay it out here with them, so drawn glyphs never overlap.
+    auto& service = rt_->Get<Engine::TextLayoutService>();
+    if (dynamic_cast<TtfTextLayout*>(&service.engine()) || !r_.layout()) return text.Layout();
+    Engine::RectTransform& rt = Engine::RectOf(text.gameObject());
+    Vec2 box = rt.size();
+    CachedLayout& c = layouts_[&text];
+    c.frame = frame_;
+    if (c.text != text.text || c.size != text.fontSize || c.alignment != text.alignment ||
+        c.bold != text.bold || c.rich != text.richText || c.wrap != text.wrap ||
+        c.spacing != text.lineSpacing || !(c.color == text.color) || !(c.box == box) ||
+        c.layout.runs.empty()) {
+        c.text = text.text;
+        c.size = text.fontSize;
+        c.alignment = text.alignment;
+        c.bold = text.bold;
+        c.rich = text.richText;
+        c.wrap = text.wrap;
+        c.spacing = text.lineSpacing;
+        c.color = text.color;
+        c.box = box;
+        Engine::TextLayoutInput in;
+        in.text = text.text;
+        in.fontSize = text.fontSize;
+        in.color = text.color;
+        in.bold = text.bold;
+        in.richText = text.richText;
+        in.wrap = text.wrap;
+        in.lineSpacing = text.lineSpacing;
+        in.alignment = text.alignment;
+        in.boxSize = box;
+        Engine::LayoutText(*r_.layout(), in, c.layout);
+    }
+    return c.layout;
+}
+
+void UiPainter::DrawText(Engine::Text& text, float alpha) {
+    if (text.text.empty() || alpha <= 0) return;
+    const Engine::TextLayout& layout = LayoutOf(text);
+    if (layout.runs.empty()) return;
+    const Engine::Rect rect = Engine::RectOf(text.gameObject()).rect();
+    const Frame f = FrameOf(text.gameObject());
+    const float sy = f.ScaleY();
+    TextCache& cache = r_.texts();
+    const bool outlined = text.outlineWidth > 0 && text.outlineColor.a > 0;
+    const float left = rect.x, top = rect.y + rect.h;
+    for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
+        for (const Engine::TextRun& run : layout.runs) {
+            if (run.text.empty() || run.fontSize <= 0) continue;
+            const float emDrawable = run.fontSize * sy;
+            if (emDrawable < 1) continue;
+            const int px = std::min(ArtLibrary::Bucket(emDrawable), 512);
+            const float k = run.fontSize / static_cast<float>(px);  // canvas px per texture px
+            const int outlinePx =
+                outlined ? std::max(1, static_cast<int>(std::lround(text.outlineWidth / k))) : 0;
+            const TextImage* img = cache.Get(run.text, px, run.bold, outlinePx);
+            if (!img) continue;
+            const float h = static_cast<float>(img->height) * k;
+            const float x0 = left + run.x;
+            const float y0 = top - (run.y + (run.height - h) / 2);  // top of the glyph box
+            if (pass == 0) {
+                if (!img->outline) continue;
+                int ow = 0, oh = 0;
+                SDL_QueryTexture(img->outline, nullptr, nullptr, &ow, &oh);
+                const float o = static_cast<float>(img->outlinePx) * k;
+                Piece(f, img->outline, x0 - o, y0 + o - oh * k, x0 - o + ow * k, y0 + o, 0, 0, 1, 1,
+                      ToSdlColor(text.outlineColor, alpha));
+            } else {
+                Piece(f, img->fill, x0, y0 - h, x0 + static_cast<float>(img->width) * k, y0, 0, 0,
+                      1, 1, ToSdlColor(run.color, alpha));
+            }
+        }
+    }
+}
+
+void UiPainter::DrawCutout(Engine::CutoutMask& mask, float alpha) {
+    SDL_Color col = ToSdlColor(mask.color, alpha);
+    if (col.a == 0) return;
+    const SDL_Rect outer = ScreenToDrawable(Engine::RectOf(mask.gameObject()).ScreenRect());
+    std::vector<SDL_Rect> holes;
+    for (const auto& h : mask.holes) {
+        if (!h || !h->gameObject().activeInHierarchy()) continue;
+        SDL_Rect r = ScreenToDrawable(h->ScreenRect());
+        SDL_Rect clipped{};
+        if (r.w > 0 && r.h > 0 && SDL_IntersectRect(&r, &outer, &clipped)) holes.push_back(clipped);
+    }
+    // Split the layer along every hole edge and fill the cells no hole covers.
+    std::vector<int> xs{outer.x, outer.x + outer.w}, ys{outer.y, outer.y + outer.h};
+    for (const SDL_Rect& h : holes) {
+        xs.push_back(h.x);
+        xs.push_back(h.x + h.w);
+        ys.push_back(h.y);
+        ys.push_back(h.y + h.h);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    ArtTexture white = r_.art().White();
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j)
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            SDL_Point mid{(xs[i] + xs[i + 1]) / 2, (ys[j] + ys[j + 1]) / 2};
+            bool inHole = false;
+            for (const SDL_Rect& h : holes)
+                if (mid.x >= h.x && mid.x < h.x + h.w && mid.y >= h.y && mid.y < h.y + h.h)
+                    inHole = true;
+            if (inHole) continue;
+            r_.batch().Rect(
+                white.texture,
+                {static_cast<float>(xs[i]), static_cast<float>(ys[j]),
+                 static_cast<float>(xs[i + 1] - xs[i]), static_cast<float>(ys[j + 1] - ys[j])},
+                0.5f, 0.5f, 0.5f, 0.5f, col);
+        }
+}
+
+}  // namespace Ostmere::App

@@ -1,0 +1,79 @@
+// Draws the interface: canvases in sorting order, each tree depth first (parents under their
+// children, later siblings on top), with group opacity, mask clipping and the tutorial's cut-out
+// layer. Images cover simple, nine-sliced and filled (horizontal, vertical, radial) sprites and
+// plain or rounded panels; texts draw their laid-out runs from cached rasterisations.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/viewport.h"
+#include "engine/ui/text_layout.h"
+
+namespace Engine {
+class Runtime;
+class GameObject;
+class Canvas;
+class Image;
+class Text;
+class CutoutMask;
+class RectTransform;
+}  // namespace Engine
+
+namespace Ostmere::App {
+
+class Renderer;
+
+class UiPainter {
+  public:
+    explicit UiPainter(Renderer& renderer) : r_(renderer) {}
+    void Draw(Engine::Runtime& rt, const Engine::Viewport& vp, const SDL_Rect& canvasClip);
+    int itemsDrawn() const { return items_; }
+
+  private:
+    // An element's local space (origin at the pivot, y up, canvas pixels) mapped to drawable
+    // pixels: p = origin + ex * x + ey * y.
+    struct Frame {
+        Engine::Vec2 origin, ex, ey;
+        Engine::Vec2 operator()(Engine::Vec2 l) const { return origin + ex * l.x + ey * l.y; }
+        float ScaleX() const { return ex.Length(); }
+        float ScaleY() const { return ey.Length(); }
+    };
+    struct CachedLayout {
+        std::string text;
+        float size = 0, spacing = 0;
+        Engine::TextAnchor alignment{};
+        bool bold = false, rich = false, wrap = false;
+        Engine::Color color;
+        Engine::Vec2 box;
+        Engine::TextLayout layout;
+        std::uint64_t frame = 0;
+    };
+
+    void Walk(Engine::GameObject& o, float alpha, SDL_Rect clip);
+    Frame FrameOf(Engine::GameObject& o) const;
+    void DrawImage(Engine::Image& img, float alpha);
+    void DrawText(Engine::Text& text, float alpha);
+    void DrawCutout(Engine::CutoutMask& mask, float alpha);
+    // The part lx0..lx1 × ly0..ly1 of local space with texture coordinates u0..u1, v0 (top) .. v1.
+    void Piece(const Frame& f, SDL_Texture* tex, float lx0, float ly0, float lx1, float ly1,
+               float u0, float v0, float u1, float v1, SDL_Color c);
+    const Engine::TextLayout& LayoutOf(Engine::Text& text);
+    SDL_Rect ScreenToDrawable(Engine::Rect screen) const;
+
+    Renderer& r_;
+    Engine::Runtime* rt_ = nullptr;
+    Engine::Viewport vp_;
+    SDL_Rect clip_{};
+    std::vector<Engine::Canvas*> canvases_;
+    std::unordered_map<const Engine::Text*, CachedLayout> layouts_;
+    std::uint64_t frame_ = 0;
+    int items_ = 0;
+    std::vector<Engine::Vec2> rim_, rimUv_;
+};
+
+}  // namespace Ostmere::App
