@@ -28,6 +28,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/pointer_events.h"
 
 namespace Engine {
@@ -35,6 +36,8 @@ namespace Engine {
 class Runtime;
 class Canvas;
 class Graphic;
+class Collider2D;
+class RectTransform;
 
 class EventSystem {
   public:
@@ -77,9 +80,13 @@ class EventSystem {
     PointerEventData data_;
     std::vector<RaycastResult> scratch_;
     std::vector<Canvas*> canvases_;
-    std::vector<GameObject*> enterChain_;  // objects that got OnPointerEnter, innermost first
-    std::vector<Ref<GameObject>> hovered_;
-    bool wasHeld_ = false;
+    std::vector<Collider2D*> colliders_;
+    std::vector<RectTransform*> layoutScratch_;
+    void RaycastNode(GameObject& node, Vec2 screen, GroupState groups, Canvas& canvas, int& depth,
+                     std::vector<RaycastResult>& out);
+    void LayoutAll();
+
+    std::vector<Ref<GameObject>> hovered_;  // objects that got OnPointerEnter and no exit yet
     bool hasLast_ = false;
     Vec2 lastPosition_{};
     EventToken hook_{};

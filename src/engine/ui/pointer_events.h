@@ -42,6 +42,7 @@ struct PointerEventData {
     Ref<GameObject> pointerEnter;     // the object the pointer is over (first hit)
     Ref<GameObject> pointerPress;     // the object that took the press (down or click handler)
     Ref<GameObject> rawPointerPress;  // the object that was hit by the press
+    Ref<GameObject> pointerClick;     // the object that would take a click of this press
     Ref<GameObject> pointerDrag;      // the object that takes the drag
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;

@@ -97,7 +97,8 @@ class RectTransform : public Component {
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
     Vec2 anchoredPosition_{};
-    Vec2 written_{};  // the localPosition.xy this component last wrote
+    Rect cachedRect_{-50, -50, 100, 100};  // own local rect as of the last sync
+    Vec2 written_{};                       // the localPosition.xy this component last wrote
     bool hasWritten_ = false;
 };
 
