@@ -2,6 +2,8 @@
 // come back, objects handed out twice, or callbacks to objects of a scene that is gone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,30 @@
 #include "engine/core/runtime.h"
 #include "engine/render/particles.h"
 
+// Counts this thread's allocations, so the warm-pool test can see that ring use, take-out,
+// return and the delayed steps never reach the allocator.
+// GCC sees through the replaced pair and warns that malloc'd memory reaches free via delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
+thread_local long t_allocations = 0;
+}
+void* operator new(std::size_t n) {
+    ++t_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+long AllocationCount() {
+    return t_allocations;
+}
 
 using Engine::GameObject;
 using Ostmere::ObjectPoolerManager;
@@ -258,19 +283,30 @@ TEST_F(PoolTest, SupporterWaitDiesWithDeactivation) {
     EXPECT_EQ(PoolSystem::GetFromPool("Boom"), nullptr);
 }
 
-TEST_F(PoolTest, WarmPoolsMoveObjectsWithoutGrowing) {
-    auto& queue = manager->poolDictionary.at("MergeVfx");
-    const std::size_t capacity = queue.capacity();
-    for (int i = 0; i < 1000; ++i)
-        manager->GetVFX("MergeVfx", {});
-    EXPECT_EQ(queue.capacity(), capacity);
+TEST_F(PoolTest, WarmPoolsAllocateNothing) {
+    auto& text = Loose("LogTxt");
+    manager->ObjectToPool("LogTxt", text);
+    auto& impact = Loose("Impact");
+    manager->ImpactToPool("Impact", impact);
+    auto& fx = Loose("Anim");
+    auto& supporter = fx.AddComponent<PoolSupporter>();
+    supporter.key = "Anim";
+    supporter.timer = 0.1f;
+    PoolSystem::ObjectToPool("Anim", fx);
+    for (int i = 0; i < 15; ++i) manager->GetVFX("MergeVfx", {});  // the particle world's list
+    for (int i = 0; i < 10; ++i) manager->GetAuto("EnemyDie", {}, 0.05f);
+    Frames(200);  // every queue and the delayed-step list exist and have been used once
 
-    auto& a = Loose("a");
-    manager->ObjectToPool("LogTxt", a);
-    const std::size_t textCapacity = manager->poolDictionary.at("LogTxt").capacity();
-    for (int i = 0; i < 1000; ++i)
+    const long before = AllocationCount();
+    for (int i = 0; i < 100; ++i) {
+        manager->GetVFX("MergeVfx", {1, 1, 0});
+        manager->GetAuto("EnemyDie", {0, 0, 0}, 0.05f);
         manager->ObjectToPool("LogTxt", *manager->GetFromPool("LogTxt"));
-    EXPECT_EQ(manager->poolDictionary.at("LogTxt").capacity(), textCapacity);
+        if (GameObject* out = manager->GetFromPool("Impact")) manager->ImpactToPool("Impact", *out);
+        if (GameObject* out = PoolSystem::GetFromPool("Anim"))
+            out->GetComponent<PoolSupporter>()->AutoReturn_IE();
+        rt.Step();
+    }
+    EXPECT_EQ(AllocationCount() - before, 0);
 }
-
 }  // namespace

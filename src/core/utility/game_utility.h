@@ -3,14 +3,23 @@
 // the internet test.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/pointer_events.h"
 
 namespace Engine {
 class Camera;
+class SpriteRenderer;
+class Text;
+}  // namespace Engine
+namespace Ostmere {
+struct UserData;
 }
 
 namespace Pellum {
@@ -43,10 +52,28 @@ class GameUtility {
     static bool IsPointerOverUIElement(
         const std::vector<Engine::RaycastResult>& eventSystemRaysastResults);
 
+    // Counts the text from startValue to endValue over `timer` seconds of real time (it plays
+    // while the battle is paused), showing each step as a whole number in the short form; calls
+    // OnAnimEnd when it completes. The tween dies with the text's object.
+    static Engine::Tween RewardTxtAnim(Engine::Text& text, double startValue, double endValue,
+                                       float timer, Engine::TweenCallback OnAnimEnd,
+                                       Engine::Ease ease);
+    // The hit blink: stops the renderer's running colour animations, sets its colour to
+    // targetColor × blinkIntensity (alpha included) and fades it back to oldColor over
+    // blinkDuration seconds of game time.
+    static Engine::Tween Blink2DByDoTween(Engine::SpriteRenderer& spriteRenderer,
+                                          Engine::Color oldColor, Engine::Color targetColor,
+                                          float blinkIntensity, float blinkDuration);
+
     // True unless the platform reports the internet as not reachable.
     static bool IsInternetAvailable();
     // "ReachableInternet" or "NoInternet".
     static std::string GetRuntimeInternetStatus();
+
+    // The save file in the data folder; defined with the player record's persistence.
+    static void SavePlayerData(const Ostmere::UserData& data,
+                               const std::filesystem::path& dataFolder);
+    static Ostmere::UserData LoadPlayerData(const std::filesystem::path& dataFolder);
 
     // "HH:MM:SS", each field at least two digits.
     static std::string SecondToTime(int second);
