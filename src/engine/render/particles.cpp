@@ -67,7 +67,7 @@ void ParticleSystem::Awake() {
 void ParticleSystem::OnEnable() {
     runtime().Get<ParticleWorld>().Add(this);
     registered_ = true;
-    if (playOnAwake) Play(false);
+    autoPlayPending_ = true;
 }
 
 void ParticleSystem::OnDisable() {
@@ -79,17 +79,17 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Play(bool withChildren) {
     ForEachSystem(*this, withChildren, [](ParticleSystem& s) {
         s.Reserve();
+        s.autoPlayPending_ = false;
         s.playing_ = true;
         s.time_ = 0;
         s.emitDebt_ = 0;
         s.nextBurst_ = 0;
-        std::sort(s.bursts.begin(), s.bursts.end(),
-                  [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
     });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     ForEachSystem(*this, withChildren, [clear](ParticleSystem& s) {
+        s.autoPlayPending_ = false;
         s.playing_ = false;
         if (clear) s.particles_.clear();
     });
@@ -129,6 +129,17 @@ void ParticleSystem::EmitOne(Random& rng) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
+    if (autoPlayPending_) {
+        autoPlayPending_ = false;
+        if (playOnAwake && !playing_) Play(false);
+    }
+    auto byTime = [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; };
+    if (!std::is_sorted(bursts.begin(), bursts.end(), byTime)) {
+        std::sort(bursts.begin(), bursts.end(), byTime);
+        nextBurst_ = 0;
+        while (nextBurst_ < bursts.size() && bursts[nextBurst_].time < time_)
+            ++nextBurst_;
+    }
     // Age and move what is alive; the dead are swapped out without keeping order (draw order
     // among one system's particles carries no meaning).
     const float keep = drag > 0 ? std::max(0.0f, 1 - drag * dt) : 1.0f;

@@ -64,8 +64,10 @@ class ParticleSystem : public Component {
     std::string sprite;  // art key; empty draws a soft round dot
     float duration = 1;  // seconds of emission per cycle
     bool looping = false;
-    bool playOnAwake = true;  // plays each time the object becomes active
-    bool worldSpace = true;   // particles stay where they were emitted when the emitter moves
+    // Plays each time the object becomes active. Decided at the first simulation after that, so
+    // settings made right after AddComponent still count.
+    bool playOnAwake = true;
+    bool worldSpace = true;  // particles stay where they were emitted when the emitter moves
     bool unscaledTime = false;
     int maxParticles = 64;
     float rateOverTime = 0;  // continuous emission, particles per second
@@ -121,6 +123,7 @@ class ParticleSystem : public Component {
     float emitDebt_ = 0;  // fractional particles owed by rateOverTime
     std::uint32_t nextBurst_ = 0;
     bool registered_ = false;
+    bool autoPlayPending_ = false;
 };
 
 // Per-runtime list of enabled systems and the generator they share; created on first use, it

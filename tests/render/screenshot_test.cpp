@@ -1,0 +1,180 @@
+// Draws small scenes with the real renderer under SDL's offscreen driver and reads the pixels back.
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "app/render/renderer.h"
+#include "app/sdl/front_end.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/particles.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+using Ostmere::App::FrontEnd;
+
+class ScreenshotTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        fe = FrontEnd::CreateHeadless(540, 960, error);
+        ASSERT_TRUE(fe) << error;
+        auto& cam = rt.CreateObject("Main Camera").AddComponent<Engine::Camera>();
+        cam.backgroundColor = Engine::Color::FromRgb(0x203040);
+    }
+    static Engine::RuntimeOptions Options() {
+        Engine::RuntimeOptions o;
+        o.quietLog = true;
+        o.resourceRoot = OSTMERE_SOURCE_ROOT;
+        return o;
+    }
+    Engine::GameObject& Sprite(const char* key, Engine::Vec3 at, float rotation = 0) {
+        auto& go = rt.CreateObject(key);
+        go.transform().SetPosition(at);
+        go.transform().SetLocalEulerAngles({0, 0, rotation});
+        go.AddComponent<Engine::SpriteRenderer>().sprite = key;
+        return go;
+    }
+    Engine::GameObject& Canvas() {
+        auto& go = rt.CreateObject("Canvas");
+        go.AddComponent<Engine::Canvas>();
+        return go;
+    }
+    Engine::GameObject& Element(Engine::GameObject& parent, Engine::Vec2 pos, Engine::Vec2 size) {
+        auto& go = rt.CreateObject("el", &parent);
+        Engine::RectOf(go).Place({0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
+        return go;
+    }
+    // RGBA of one drawable pixel.
+    SDL_Color Pixel(int x, int y) {
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(fe->ReadPixels(px, w, h));
+        std::uint32_t v = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                             static_cast<std::size_t>(x)];
+        return {static_cast<Uint8>(v & 0xff), static_cast<Uint8>((v >> 8) & 0xff),
+                static_cast<Uint8>((v >> 16) & 0xff), static_cast<Uint8>(v >> 24)};
+    }
+
+    Engine::Runtime rt{Options()};
+    std::unique_ptr<FrontEnd> fe;
+};
+
+TEST_F(ScreenshotTest, SmallSceneWritesAPngOfTheWindowSizeThatShowsSomething) {
+    Sprite("Tower_Lv1", {-1, 2, 0}, 30);
+    Sprite("Tower_Lv5", {1, 2, 0});
+    Sprite("NoSuchArt", {0, -2, 0});  // a placeholder, not a crash
+    rt.CreateObject("label").AddComponent<Engine::WorldText>().text = "123";
+    auto& canvas = Canvas();
+    auto& bar = Element(canvas, {0, -600}, {800, 100});
+    auto& img = bar.AddComponent<Engine::Image>();
+    img.type = Engine::Image::Type::Filled;
+    img.fillAmount = 0.5f;
+    img.color = Engine::Color(1, 0, 0);
+    auto& title = Element(canvas, {0, 700}, {900, 200});
+    auto& text = title.AddComponent<Engine::Text>();
+    text.text = "Wave <color=#ffd000>12</color>";
+    text.fontSize = 90;
+    text.alignment = Engine::TextAnchor::MiddleCenter;
+    rt.Step();
+
+    auto file = std::filesystem::temp_directory_path() / "ostmere_render_test" / "shot.png";
+    std::filesystem::remove(file);
+    ASSERT_EQ(fe->Screenshot(rt, file), "");
+    SDL_Surface* png = IMG_Load(file.string().c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 540);
+    EXPECT_EQ(png->h, 960);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < rgba->h; y += 3)
+        for (int x = 0; x < rgba->w; x += 3)
+            colours.insert(*reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(rgba->pixels) +
+                                                             y * rgba->pitch + x * 4));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+    EXPECT_GT(colours.size(), 50u) << "sprites, text and bar should give many colours";
+
+    // The bar (x 70..470, y 755..805 in the 540 × 960 window) is filled from the left to half.
+    fe->Draw(rt);
+    SDL_Color filled = Pixel(120, 780), empty = Pixel(420, 780);
+    EXPECT_GT(filled.r, 240);
+    EXPECT_LT(filled.g, 20);
+    EXPECT_EQ(empty.r, 0x20);
+    EXPECT_EQ(empty.b, 0x40);
+}
+
+TEST_F(ScreenshotTest, RepeatedFramesReuseRasterisedSpritesAndTexts) {
+    for (int i = 0; i < 20; ++i)
+        Sprite("Tower_Lv3", {-2.0f + 0.2f * i, 0, 0}, i * 10.0f);
+    auto& t = rt.CreateObject("dmg");
+    t.AddComponent<Engine::WorldText>().text = "42";
+    rt.Step();
+    fe->Draw(rt);
+    const int sprites = fe->renderer().art().rasterisations();
+    const int texts = fe->renderer().texts().rasterisations();
+    for (int i = 0; i < 30; ++i) {
+        // A small pulse stays inside one size bucket.
+        t.transform().SetLocalScale({1 + 0.003f * i, 1 + 0.003f * i, 1});
+        rt.Step();
+        fe->Draw(rt);
+    }
+    EXPECT_EQ(fe->renderer().art().rasterisations(), sprites);
+    EXPECT_LE(fe->renderer().texts().rasterisations(), texts + 1);
+}
+
+TEST_F(ScreenshotTest, GroupAlphaMasksAndCutoutShapeWhatIsDrawn) {
+    auto& canvas = Canvas();
+    // A white panel faded to nothing by its group.
+    auto& faded = Element(canvas, {-300, 600}, {200, 200});
+    faded.AddComponent<Engine::CanvasGroup>().alpha = 0;
+    faded.AddComponent<Engine::Image>();
+    // A mask 200 wide holding a 600-wide green child: only the middle shows.
+    auto& masked = Element(canvas, {0, 0}, {200, 200});
+    masked.AddComponent<Engine::Mask>().showMaskGraphic = false;
+    masked.AddComponent<Engine::Image>();
+    auto& child = Element(masked, {0, 0}, {600, 100});
+    child.AddComponent<Engine::Image>().color = Engine::Color(0, 1, 0);
+    // A dark layer over the lower part with a hole in its middle.
+    auto& layer = Element(canvas, {0, -600}, {1080, 400});
+    auto& cut = layer.AddComponent<Engine::CutoutMask>();
+    cut.color = Engine::Color(0, 0, 0, 1);
+    auto& hole = Element(layer, {0, 0}, {200, 200});
+    cut.AddHole(Engine::RectOf(hole));
+    rt.Step();
+    fe->Draw(rt);
+
+    EXPECT_EQ(Pixel(120, 180).r, 0x20) << "group alpha 0 hides the panel";
+    EXPECT_GT(Pixel(270, 480).g, 240) << "inside the mask";
+    EXPECT_EQ(Pixel(270, 480).r, 0) << "the mask's own graphic is hidden";
+    EXPECT_EQ(Pixel(130, 480).g, 0x30) << "the child is clipped outside the mask";
+    EXPECT_EQ(Pixel(30, 780).b, 0) << "the dark layer covers";
+    EXPECT_EQ(Pixel(270, 780).b, 0x40) << "the hole shows the world below";
+}
+
+TEST_F(ScreenshotTest, ParticlesAreDrawnInTheWorld) {
+    auto& go = rt.CreateObject("fx");
+    auto& ps = go.AddComponent<Engine::ParticleSystem>();
+    ps.bursts = {{0, 40}};
+    ps.speedMin = ps.speedMax = 0;
+    ps.sizeMin = ps.sizeMax = 1;
+    ps.startColorA = ps.startColorB = Engine::Color(1, 1, 0);
+    rt.Step();
+    fe->Draw(rt);
+    SDL_Color centre = Pixel(270, 480);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.g, 200);
+    EXPECT_LT(centre.b, 100);
+}
+
+}  // namespace
