@@ -18,8 +18,9 @@
 // and confirms each candidate with Box2D's exact shape test (polygons with their skin, the same
 // reach at which Box2D's own contacts begin). The set of touching pairs is kept from step to step;
 // a pair that was not touching before is a begin. Box2D still does the solving: bodies map to the
-// same Box2D type, layers to category and mask bits, triggers to sensors, so dynamic bodies are
-// pushed apart exactly where the matrix says the layers collide.
+// same Box2D type, triggers to sensors, and each layer to a category bit with its matrix row as the
+// mask — tested by the world's contact filter, because Box2D 2.4's own filter has only 16 bits —
+// so dynamic bodies are pushed apart exactly where the matrix says the layers collide.
 //
 // A pair starts again (and reports again) after it stopped touching, after either collider left
 // the world (deactivated, disabled, destroyed, simulated switched off) or after its layers were
@@ -30,7 +31,8 @@
 // colliders' creation (lower side first), and delivered afterwards to the lower collider's object,
 // then the other's. A side whose object was deactivated or destroyed (by an earlier callback of the
 // same step) gets nothing more; a contact whose collider has since left the world and come back
-// (a pooled object reused inside a callback) is dropped as stale.
+// (a pooled object reused inside a callback) is dropped as stale. As in the engines the game was
+// shaped on, disabled components of a live object still hear of contacts.
 //
 // Queries see the transforms as they are when asked (moved bodies are synced first) and the
 // objects' current layers. They return colliders in collider creation order, triggers included.
