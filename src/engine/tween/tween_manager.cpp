@@ -1,0 +1,702 @@
+#include "engine/tween/tween_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/tween/shake_path.h"
+
+namespace Engine {
+
+using namespace TweenDetail;
+
+namespace {
+
+Value4 ToValue(float f) {
+    return {{f, 0, 0, 0}};
+}
+Value4 ToValue(Vec2 v) {
+    return {{v.x, v.y, 0, 0}};
+}
+Value4 ToValue(Vec3 v) {
+    return {{v.x, v.y, v.z, 0}};
+}
+Value4 ToValue(Color c) {
+    return {{c.r, c.g, c.b, c.a}};
+}
+
+Value4 Add(const Value4& a, const Value4& b) {
+    return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}};
+}
+Value4 Sub(const Value4& a, const Value4& b) {
+    return {{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}};
+}
+Value4 Mul(const Value4& a, float s) {
+    return {{a.v[0] * s, a.v[1] * s, a.v[2] * s, a.v[3] * s}};
+}
+
+struct LoopPosition {
+    int loop = 0;
+    float t = 0;  // progress within the loop in the direction it plays
+    bool done = false;
+};
+
+LoopPosition Locate(double local, float duration, int loops, LoopType type) {
+    LoopPosition p;
+    double frac;
+    if (duration <= 0) {
+        p.loop = loops < 0 ? 0 : loops - 1;
+        frac = 1;
+        p.done = loops >= 0;
+    } else if (loops >= 0 && local >= static_cast<double>(duration) * loops) {
+        p.loop = loops - 1;
+        frac = 1;
+        p.done = true;
+    } else {
+        double whole = std::floor(local / duration);
+        p.loop = static_cast<int>(std::min(whole, 2.0e9));
+        frac = std::clamp((local - whole * duration) / duration, 0.0, 1.0);
+    }
+    bool backwards = type == LoopType::Yoyo && (p.loop % 2) == 1;
+    p.t = static_cast<float>(backwards ? 1 - frac : frac);
+    return p;
+}
+
+}  // namespace
+
+// ---- targets -------------------------------------------------------------------------------
+
+TweenTarget::TweenTarget(Component& c) : key(&c), life(c.Life()) {}
+TweenTarget::TweenTarget(GameObject& o) : key(&o), life(o.Life()) {}
+TweenTarget::TweenTarget(Transform& t) : key(&t), life(t.gameObject().Life()) {}
+
+// ---- manager -------------------------------------------------------------------------------
+
+TweenManager::TweenManager(Runtime& rt) : rt_(rt) {
+    SetCapacity(kDefaultTweens, kDefaultSequences);
+    hook_ = rt_.AddPhaseHook(FramePhase::Tweens, [this] { Update(); });
+}
+
+// Tweens still running when the runtime ends go without callbacks: their targets are gone.
+TweenManager::~TweenManager() {
+    rt_.RemovePhaseHook(FramePhase::Tweens, hook_);
+}
+
+void TweenManager::SetCapacity(std::size_t tweens, std::size_t sequences) {
+    tweens_.Reserve(tweens);
+    sequences_.Reserve(sequences);
+    // Room for stale entries too, so a frame of kills and creations never reallocates.
+    active_.reserve(2 * (tweens_.Capacity() + sequences_.Capacity()));
+}
+
+TweenManager::TweenSlot* TweenManager::TweenAt(const Tween& t) {
+    return tweens_.Valid(t.index_, t.generation_) ? &tweens_[t.index_] : nullptr;
+}
+const TweenManager::TweenSlot* TweenManager::TweenAt(const Tween& t) const {
+    return tweens_.Valid(t.index_, t.generation_) ? &tweens_[t.index_] : nullptr;
+}
+TweenManager::SequenceSlot* TweenManager::SequenceAt(const Sequence& s) {
+    return sequences_.Valid(s.index_, s.generation_) ? &sequences_[s.index_] : nullptr;
+}
+const TweenManager::SequenceSlot* TweenManager::SequenceAt(const Sequence& s) const {
+    return sequences_.Valid(s.index_, s.generation_) ? &sequences_[s.index_] : nullptr;
+}
+
+void TweenManager::TrackActive(std::uint32_t index, std::uint32_t generation, bool sequence) {
+    if (!updating_ && active_.size() == active_.capacity()) {
+        std::erase_if(active_, [this](const Active& a) {
+            return a.sequence ? !sequences_.Valid(a.index, a.generation)
+                              : !tweens_.Valid(a.index, a.generation) ||
+                                    tweens_[a.index].sequence != kNone;
+        });
+    }
+    active_.push_back({index, generation, sequence});
+}
+
+std::pair<std::uint32_t, TweenManager::TweenSlot*> TweenManager::NewTween(TweenTarget target,
+                                                                          TweenKind kind,
+                                                                          ValueType type,
+                                                                          float duration) {
+    std::uint32_t i = tweens_.Acquire();
+    if (i == kNone) {
+        if (!warnedTweens_) {
+            warnedTweens_ = true;
+            LogWarning("more than {} tweens at once: growing the pool (raise SetCapacity)",
+                       tweens_.Capacity());
+        }
+        tweens_.Grow();
+        active_.reserve(2 * (tweens_.Capacity() + sequences_.Capacity()));
+        i = tweens_.Acquire();
+    }
+    TweenSlot& s = tweens_[i];
+    s.inUse = true;
+    s.playing = true;
+    s.kind = kind;
+    s.type = type;
+    s.duration = std::max(0.0f, duration);
+    s.target = std::move(target);
+    if (kind != TweenKind::Callback) TrackActive(i, s.generation, false);
+    return {i, &s};
+}
+
+Tween TweenManager::To(TweenTarget target, InplaceFunction<float(), 48> get,
+                       InplaceFunction<void(float), 48> set, float end, float duration) {
+    auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Float, duration);
+    s->access.getFloat = std::move(get);
+    s->access.setFloat = std::move(set);
+    s->end = ToValue(end);
+    return Tween(this, i, s->generation);
+}
+
+Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec2(), 48> get,
+                       InplaceFunction<void(Vec2), 48> set, Vec2 end, float duration) {
+    auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Vec2, duration);
+    s->access.getVec2 = std::move(get);
+    s->access.setVec2 = std::move(set);
+    s->end = ToValue(end);
+    return Tween(this, i, s->generation);
+}
+
+Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec3(), 48> get,
+                       InplaceFunction<void(Vec3), 48> set, Vec3 end, float duration) {
+    auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Vec3, duration);
+    s->access.getVec3 = std::move(get);
+    s->access.setVec3 = std::move(set);
+    s->end = ToValue(end);
+    return Tween(this, i, s->generation);
+}
+
+Tween TweenManager::To(TweenTarget target, InplaceFunction<Color(), 48> get,
+                       InplaceFunction<void(Color), 48> set, Color end, float duration) {
+    auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Color, duration);
+    s->access.getColor = std::move(get);
+    s->access.setColor = std::move(set);
+    s->end = ToValue(end);
+    return Tween(this, i, s->generation);
+}
+
+Tween TweenManager::Value(TweenTarget target, float from, float to, float duration,
+                          InplaceFunction<void(float), 48> set) {
+    return To(
+        std::move(target), [from] { return from; }, std::move(set), to, duration);
+}
+
+Tween TweenManager::ToAngles(TweenTarget target, InplaceFunction<Vec3(), 48> get,
+                             InplaceFunction<void(Vec3), 48> set, Vec3 end, float duration,
+                             RotateMode mode) {
+    Tween t = To(std::move(target), std::move(get), std::move(set), end, duration);
+    tweens_[t.index_].shortestAngles = mode == RotateMode::Fast;
+    return t;
+}
+
+Tween TweenManager::Punch(TweenTarget target, InplaceFunction<Vec3(), 48> get,
+                          InplaceFunction<void(Vec3), 48> set, Vec3 punch, float duration,
+                          int vibrato, float elasticity) {
+    auto [i, s] = NewTween(std::move(target), TweenKind::Punch, ValueType::Vec3, duration);
+    s->access.getVec3 = std::move(get);
+    s->access.setVec3 = std::move(set);
+    s->strength = punch;
+    s->vibrato = vibrato;
+    s->shape = std::clamp(elasticity, 0.0f, 1.0f);
+    return Tween(this, i, s->generation);
+}
+
+Tween TweenManager::Shake(TweenTarget target, InplaceFunction<Vec3(), 48> get,
+                          InplaceFunction<void(Vec3), 48> set, Vec3 strength, float duration,
+                          int vibrato, float randomness, bool fadeOut) {
+    auto [i, s] = NewTween(std::move(target), TweenKind::Shake, ValueType::Vec3, duration);
+    s->access.getVec3 = std::move(get);
+    s->access.setVec3 = std::move(set);
+    s->strength = strength;
+    s->vibrato = vibrato;
+    s->shape = std::clamp(randomness, 0.0f, 180.0f);
+    s->fadeOut = fadeOut;
+    s->seed = rt_.random().NextU64();
+    return Tween(this, i, s->generation);
+}
+
+Sequence TweenManager::CreateSequence() {
+    std::uint32_t i = sequences_.Acquire();
+    if (i == kNone) {
+        if (!warnedSequences_) {
+            warnedSequences_ = true;
+            LogWarning("more than {} tween sequences at once: growing the pool (raise SetCapacity)",
+                       sequences_.Capacity());
+        }
+        sequences_.Grow();
+        active_.reserve(2 * (tweens_.Capacity() + sequences_.Capacity()));
+        i = sequences_.Acquire();
+    }
+    SequenceSlot& s = sequences_[i];
+    s.inUse = true;
+    s.playing = true;
+    TrackActive(i, s.generation, true);
+    return Sequence(this, i, s.generation);
+}
+
+// ---- values --------------------------------------------------------------------------------
+
+Value4 TweenManager::Read(TweenSlot& s) {
+    switch (s.type) {
+        case ValueType::Float:
+            return s.access.getFloat ? ToValue(s.access.getFloat()) : Value4{};
+        case ValueType::Vec2:
+            return s.access.getVec2 ? ToValue(s.access.getVec2()) : Value4{};
+        case ValueType::Vec3:
+            return s.access.getVec3 ? ToValue(s.access.getVec3()) : Value4{};
+        case ValueType::Color:
+            return s.access.getColor ? ToValue(s.access.getColor()) : Value4{};
+    }
+    return {};
+}
+
+void TweenManager::Write(TweenSlot& s, const Value4& v) {
+    switch (s.type) {
+        case ValueType::Float:
+            if (s.access.setFloat) s.access.setFloat(v.v[0]);
+            break;
+        case ValueType::Vec2:
+            if (s.access.setVec2) s.access.setVec2({v.v[0], v.v[1]});
+            break;
+        case ValueType::Vec3:
+            if (s.access.setVec3) s.access.setVec3({v.v[0], v.v[1], v.v[2]});
+            break;
+        case ValueType::Color:
+            if (s.access.setColor) s.access.setColor({v.v[0], v.v[1], v.v[2], v.v[3]});
+            break;
+    }
+}
+
+void TweenManager::Startup(TweenSlot& s) {
+    if (s.kind == TweenKind::Callback) return;
+    if (!s.fromApplied) s.start = Read(s);
+    if (s.kind != TweenKind::Property) return;
+    if (!s.fromApplied && s.relative) s.end = Add(s.start, s.end);
+    s.change = Sub(s.end, s.start);
+    if (s.shortestAngles && !s.relative) {
+        for (int k = 0; k < 3; ++k)
+            s.change.v[k] = Mathf::DeltaAngle(s.start.v[k], s.end.v[k]);
+        s.end = Add(s.start, s.change);
+    }
+}
+
+void TweenManager::Apply(TweenSlot& s, int loop, float t) {
+    if (s.kind == TweenKind::Callback) return;
+    if (s.kind != TweenKind::Property) {
+        ShakePath path{s.kind == TweenKind::Punch,
+                       s.strength,
+                       s.duration,
+                       s.vibrato,
+                       s.shape,
+                       s.fadeOut,
+                       s.seed};
+        Vec3 off = path.OffsetAt(t, s.ease);
+        Write(s, Add(s.start, ToValue(off)));
+        return;
+    }
+    const float e = EaseValue(s.ease, t);
+    if (s.loopType == LoopType::Incremental && loop > 0) {
+        Write(s, Add(Add(s.start, Mul(s.change, static_cast<float>(loop))), Mul(s.change, e)));
+    } else if (e == 1) {
+        Write(s, s.end);  // exactly the end, not start + (end - start)
+    } else if (e == 0) {
+        Write(s, s.start);
+    } else {
+        Write(s, Add(s.start, Mul(s.change, e)));
+    }
+}
+
+// ---- playing -------------------------------------------------------------------------------
+
+bool TweenManager::Touch(Timeline& t, std::uint32_t generation, TweenCallback& callback) {
+    if (callback) {
+        // A copy: the callback may kill its own tween, which clears the stored one.
+        TweenCallback local = callback;
+        local();
+    }
+    return t.inUse && t.generation == generation;
+}
+
+bool TweenManager::GotoTween(std::uint32_t index, double to, bool callbacks, bool topLevel) {
+    TweenSlot& s = tweens_[index];
+    const std::uint32_t gen = s.generation;
+    const double full = topLevel ? s.Full() : s.childFull;
+    to = std::clamp(to, 0.0, full);
+    s.elapsed = to;
+    if (to < s.delay) {
+        if (s.started) Apply(s, 0, 0);
+        s.completed = false;
+        return true;
+    }
+    if (!s.started) {
+        s.started = true;
+        Startup(s);
+        if (callbacks && !Touch(s, gen, s.onStart)) return false;
+    }
+    const int loops = (!topLevel && s.Endless()) ? 1 : s.loops;
+    LoopPosition p = Locate(to - s.delay, s.duration, loops, s.loopType);
+    Apply(s, p.loop, p.t);
+    if (callbacks && !Touch(s, gen, s.onUpdate)) return false;
+    if (!p.done) {
+        s.completed = false;
+        return true;
+    }
+    if (s.completed) return true;
+    s.completed = true;
+    if (topLevel) s.playing = false;
+    if (callbacks && !Touch(s, gen, s.onComplete)) return false;
+    if (topLevel && s.completed) {
+        KillTween(index, false);
+        return false;
+    }
+    return true;
+}
+
+void TweenManager::RewindChildren(SequenceSlot& s) {
+    for (std::uint32_t c = s.last; c != kNone; c = tweens_[c].prev) {
+        TweenSlot& ch = tweens_[c];
+        if (ch.kind == TweenKind::Callback || !ch.started || ch.killedInSequence) continue;
+        if (ch.TargetDead()) continue;
+        GotoTween(c, 0, false, false);
+    }
+}
+
+bool TweenManager::MoveSequence(std::uint32_t index, double position, bool callbacks) {
+    SequenceSlot& s = sequences_[index];
+    const std::uint32_t gen = s.generation;
+    const double prev = s.position;
+    if (position == prev) return true;
+    const bool forward = position > prev;
+    // Later steps win going forwards, earlier ones going backwards.
+    for (std::uint32_t c = forward ? s.first : s.last; c != kNone;) {
+        TweenSlot& ch = tweens_[c];
+        const std::uint32_t following = forward ? ch.next : ch.prev;
+        if (!ch.killedInSequence && !ch.TargetDead()) {
+            if (ch.kind == TweenKind::Callback) {
+                bool crossed = forward ? (prev < ch.at && ch.at <= position)
+                                       : (position <= ch.at && ch.at < prev);
+                if (crossed && callbacks && !Touch(s, gen, ch.onComplete)) return false;
+            } else {
+                double local = std::clamp(position - ch.at, 0.0, ch.childFull);
+                bool untouched = !ch.started && local <= 0;
+                bool unchanged = ch.started && local == ch.elapsed;
+                if (!untouched && !unchanged) {
+                    GotoTween(c, local, callbacks, false);
+                    if (!(s.inUse && s.generation == gen)) return false;
+                }
+            }
+        }
+        c = following;
+    }
+    s.position = position;
+    return true;
+}
+
+bool TweenManager::AdvanceSequence(std::uint32_t index, double to, bool callbacks) {
+    SequenceSlot& s = sequences_[index];
+    const std::uint32_t gen = s.generation;
+    to = std::min(to, s.Full());
+    s.elapsed = to;
+    if (to < s.delay) return true;
+    if (!s.started) {
+        s.started = true;
+        s.loopIndex = 0;
+        s.position = -1;
+        if (!Touch(s, gen, s.onStart)) return false;
+    }
+    const double local = to - s.delay;
+    const double d = s.duration;
+    int target;
+    double pos;
+    bool done = false;
+    if (d <= 0) {
+        // Nothing but callbacks at time 0: one pass, then it is over (even when set to loop).
+        target = s.loopIndex;
+        pos = 0;
+        done = true;
+    } else if (!s.Endless() && local >= d * s.loops) {
+        target = s.loops - 1;
+        pos = d;
+        done = true;
+    } else {
+        double whole = std::floor(local / d);
+        target = static_cast<int>(std::min(whole, 2.0e9));
+        pos = local - whole * d;
+    }
+    const bool yoyo = s.loopType == LoopType::Yoyo;
+    // A frame longer than many loops: skip whole pairs of loops rather than replaying each.
+    if (target - s.loopIndex > 4) s.loopIndex += (target - s.loopIndex - 2) & ~1;
+    while (s.loopIndex < target) {
+        const bool backwards = yoyo && (s.loopIndex % 2) == 1;
+        if (!MoveSequence(index, backwards ? 0 : d, callbacks)) return false;
+        ++s.loopIndex;
+        if (!yoyo) {
+            RewindChildren(s);
+            s.position = -1;
+        }
+    }
+    const bool backwards = yoyo && (target % 2) == 1;
+    if (!MoveSequence(index, backwards ? d - pos : pos, callbacks)) return false;
+    if (!Touch(s, gen, s.onUpdate)) return false;
+    if (!done || s.completed) return true;
+    s.completed = true;
+    s.playing = false;
+    if (!Touch(s, gen, s.onComplete)) return false;
+    if (s.completed) {
+        KillSequence(index, false);
+        return false;
+    }
+    return true;
+}
+
+void TweenManager::Update() {
+    const float game = rt_.time().deltaTime();
+    const float real = rt_.time().unscaledDeltaTime();
+    updating_ = true;
+    // Tweens created during this pass start moving next frame.
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Active a = active_[i];
+        if (a.sequence) {
+            if (!sequences_.Valid(a.index, a.generation)) continue;
+            SequenceSlot& s = sequences_[a.index];
+            if (s.TargetDead()) {
+                Despawn(s, a.index);
+                continue;
+            }
+            const float dt = s.realTime ? real : game;
+            if (!s.playing || dt <= 0) continue;
+            AdvanceSequence(a.index, s.elapsed + dt, true);
+        } else {
+            if (!tweens_.Valid(a.index, a.generation)) continue;
+            TweenSlot& s = tweens_[a.index];
+            if (s.sequence != kNone) continue;
+            if (s.TargetDead()) {
+                Despawn(s, a.index);
+                continue;
+            }
+            const float dt = s.realTime ? real : game;
+            if (!s.playing || dt <= 0) continue;
+            GotoTween(a.index, s.elapsed + dt, true, true);
+        }
+    }
+    updating_ = false;
+    std::erase_if(active_, [this](const Active& a) {
+        return a.sequence
+                   ? !sequences_.Valid(a.index, a.generation)
+                   : !tweens_.Valid(a.index, a.generation) || tweens_[a.index].sequence != kNone;
+    });
+}
+
+// ---- ending --------------------------------------------------------------------------------
+
+void TweenManager::Despawn(TweenSlot& s, std::uint32_t index) {
+    const std::uint32_t generation = s.generation + 1;
+    s = TweenSlot{};
+    s.generation = generation;
+    tweens_.Release(index);
+}
+
+void TweenManager::Despawn(SequenceSlot& s, std::uint32_t index) {
+    for (std::uint32_t c = s.first; c != kNone;) {
+        std::uint32_t next = tweens_[c].next;
+        Despawn(tweens_[c], c);
+        c = next;
+    }
+    const std::uint32_t generation = s.generation + 1;
+    s = SequenceSlot{};
+    s.generation = generation;
+    sequences_.Release(index);
+}
+
+void TweenManager::KillTween(std::uint32_t index, bool complete) {
+    TweenSlot& s = tweens_[index];
+    if (!s.inUse) return;
+    if (s.sequence != kNone) {
+        // The sequence owns the slot; the tween just stops taking part.
+        s.killedInSequence = true;
+        ++s.generation;
+        return;
+    }
+    const std::uint32_t gen = s.generation;
+    if (complete && !s.Endless() && !s.TargetDead()) {
+        CompleteTween(index);
+        if (!tweens_.Valid(index, gen)) return;
+    }
+    TweenCallback onKill = s.TargetDead() ? TweenCallback{} : s.onKill;
+    Despawn(s, index);
+    if (onKill) onKill();
+}
+
+void TweenManager::KillSequence(std::uint32_t index, bool complete) {
+    SequenceSlot& s = sequences_[index];
+    if (!s.inUse) return;
+    const std::uint32_t gen = s.generation;
+    if (complete && !s.Endless() && !s.TargetDead()) {
+        CompleteSequence(index);
+        if (!sequences_.Valid(index, gen)) return;
+    }
+    TweenCallback onKill = s.TargetDead() ? TweenCallback{} : s.onKill;
+    Despawn(s, index);
+    if (onKill) onKill();
+}
+
+void TweenManager::CompleteTween(std::uint32_t index) {
+    TweenSlot& s = tweens_[index];
+    if (!s.inUse || s.sequence != kNone || s.Endless()) return;
+    if (s.TargetDead()) {
+        Despawn(s, index);
+        return;
+    }
+    GotoTween(index, s.Full(), true, true);
+}
+
+void TweenManager::CompleteSequence(std::uint32_t index) {
+    SequenceSlot& s = sequences_[index];
+    if (!s.inUse || s.Endless()) return;
+    if (s.TargetDead()) {
+        Despawn(s, index);
+        return;
+    }
+    // The steps inside jump to their ends without their callbacks; the sequence's own run.
+    AdvanceSequence(index, s.Full(), false);
+}
+
+void TweenManager::RestartTween(std::uint32_t index) {
+    TweenSlot& s = tweens_[index];
+    if (!s.inUse || s.sequence != kNone || s.TargetDead()) return;
+    if (s.started) Apply(s, 0, 0);
+    s.elapsed = 0;
+    s.completed = false;
+    s.playing = true;
+}
+
+void TweenManager::RestartSequence(std::uint32_t index) {
+    SequenceSlot& s = sequences_[index];
+    if (!s.inUse || s.TargetDead()) return;
+    if (s.started) RewindChildren(s);
+    s.elapsed = 0;
+    s.loopIndex = 0;
+    s.position = -1;
+    s.completed = false;
+    s.playing = true;
+}
+
+int TweenManager::KillTarget(const void* key, bool complete) {
+    if (!key) return 0;
+    int n = 0;
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Active a = active_[i];
+        if (a.sequence) {
+            if (!sequences_.Valid(a.index, a.generation)) continue;
+            if (sequences_[a.index].target.key != key) continue;
+            ++n;
+            KillSequence(a.index, complete);
+        } else {
+            if (!tweens_.Valid(a.index, a.generation)) continue;
+            const TweenSlot& s = tweens_[a.index];
+            if (s.sequence != kNone || s.target.key != key) continue;
+            ++n;
+            KillTween(a.index, complete);
+        }
+    }
+    return n;
+}
+
+int TweenManager::CompleteTarget(const void* key) {
+    if (!key) return 0;
+    int n = 0;
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Active a = active_[i];
+        if (a.sequence) {
+            if (!sequences_.Valid(a.index, a.generation)) continue;
+            const SequenceSlot& s = sequences_[a.index];
+            if (s.target.key != key || s.Endless()) continue;
+            ++n;
+            CompleteSequence(a.index);
+        } else {
+            if (!tweens_.Valid(a.index, a.generation)) continue;
+            const TweenSlot& s = tweens_[a.index];
+            if (s.sequence != kNone || s.target.key != key || s.Endless()) continue;
+            ++n;
+            CompleteTween(a.index);
+        }
+    }
+    return n;
+}
+
+int TweenManager::KillAll(bool complete) {
+    int n = 0;
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Active a = active_[i];
+        if (a.sequence) {
+            if (!sequences_.Valid(a.index, a.generation)) continue;
+            ++n;
+            KillSequence(a.index, complete);
+        } else {
+            if (!tweens_.Valid(a.index, a.generation) || tweens_[a.index].sequence != kNone)
+                continue;
+            ++n;
+            KillTween(a.index, complete);
+        }
+    }
+    return n;
+}
+
+// ---- sequences -----------------------------------------------------------------------------
+
+void TweenManager::AddToSequence(const Sequence& seq, Tween tween, double at, bool join) {
+    SequenceSlot* s = SequenceAt(seq);
+    TweenSlot* t = TweenAt(tween);
+    if (!s || !t) return;
+    if (t->sequence != kNone) {
+        LogWarning("a tween can belong to one sequence only; not added again");
+        return;
+    }
+    if (s->started) {
+        LogWarning("a sequence cannot take new steps once it plays; the tween runs on its own");
+        return;
+    }
+    const double start = join ? s->lastInsert : at;
+    const int loops = t->Endless() ? 1 : t->loops;
+    t->sequence = seq.index_;
+    t->at = start;
+    t->childFull = static_cast<double>(t->delay) + static_cast<double>(t->duration) * loops;
+    t->elapsed = 0;
+    t->prev = s->last;
+    t->next = kNone;
+    if (s->last != kNone)
+        tweens_[s->last].next = tween.index_;
+    else
+        s->first = tween.index_;
+    s->last = tween.index_;
+    s->lastInsert = start;
+    s->duration = static_cast<float>(std::max<double>(s->duration, start + t->childFull));
+}
+
+void TweenManager::AddCallback(const Sequence& seq, double at, TweenCallback callback) {
+    SequenceSlot* s = SequenceAt(seq);
+    if (!s) return;
+    if (s->started) {
+        LogWarning("a sequence cannot take new steps once it plays; callback dropped");
+        return;
+    }
+    auto [i, t] = NewTween({}, TweenKind::Callback, ValueType::Float, 0);
+    s = &sequences_[seq.index_];
+    t->onComplete = std::move(callback);
+    t->sequence = seq.index_;
+    t->at = at;
+    t->prev = s->last;
+    if (s->last != kNone)
+        tweens_[s->last].next = i;
+    else
+        s->first = i;
+    s->last = i;
+    s->duration = static_cast<float>(std::max<double>(s->duration, at));
+}
+
+}  // namespace Engine
