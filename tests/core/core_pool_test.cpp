@@ -293,8 +293,10 @@ TEST_F(PoolTest, WarmPoolsAllocateNothing) {
     supporter.key = "Anim";
     supporter.timer = 0.1f;
     PoolSystem::ObjectToPool("Anim", fx);
-    for (int i = 0; i < 15; ++i) manager->GetVFX("MergeVfx", {});  // the particle world's list
-    for (int i = 0; i < 10; ++i) manager->GetAuto("EnemyDie", {}, 0.05f);
+    for (int i = 0; i < 15; ++i)
+        manager->GetVFX("MergeVfx", {});  // the particle world's list
+    for (int i = 0; i < 10; ++i)
+        manager->GetAuto("EnemyDie", {}, 0.05f);
     Frames(200);  // every queue and the delayed-step list exist and have been used once
 
     const long before = AllocationCount();

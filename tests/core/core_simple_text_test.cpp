@@ -10,7 +10,7 @@
 
 namespace {
 
-using Pellum::GameUtility;
+namespace GameUtility = Pellum::GameUtility;
 
 struct Case {
     double money;

@@ -12,6 +12,8 @@
 #include "core/utility/game_utility.h"
 #include "core/utility/log_utils.h"
 #include "engine/core/runtime.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
 
 namespace Look {
 enum class Kind { Goblin, OrcBoss, Slime };
@@ -23,7 +25,7 @@ constexpr std::array<Pellum::EnumEntry<Kind>, 3> EnumNameTable(Kind) {
 namespace {
 
 using Pellum::Extensions;
-using Pellum::GameUtility;
+namespace GameUtility = Pellum::GameUtility;
 
 Engine::RuntimeOptions Quiet() {
     Engine::RuntimeOptions o;
@@ -132,6 +134,51 @@ TEST(LogUtilsTest, LinesCarryTheGameTagAndStopWhenSwitchedOff) {
     LogUtils::SetLogEnabled(false);
     LogUtils::Log("hidden");
     EXPECT_EQ(rt.log().LineCount(), lines);
+}
+
+}  // namespace
+
+namespace {
+
+class AnimTest : public ::testing::Test {
+  protected:
+    Engine::Runtime rt{Quiet()};
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            rt.Step();
+    }
+};
+
+TEST_F(AnimTest, RewardTextCountsOnRealTimeWhileThePanelPausesTheBattle) {
+    auto& label = rt.CreateObject("RewardTxt");
+    auto& text = label.AddComponent<Engine::Text>();
+    int ended = 0;
+    rt.time().SetTimeScale(0);
+    GameUtility::RewardTxtAnim(
+        text, 0, 123456, 1.0f, [&] { ++ended; }, Engine::Ease::Linear);
+    Frames(30);
+    EXPECT_NE(text.text, "");
+    EXPECT_NE(text.text, "123.5K");
+    EXPECT_EQ(ended, 0);
+    Frames(32);
+    EXPECT_EQ(text.text, "123.5K");  // lands on the end value exactly
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(AnimTest, ASecondBlinkReplacesTheFirstAndFadesBackToTheOldColour) {
+    auto& enemy = rt.CreateObject("Enemy");
+    auto& sprite = enemy.AddComponent<Engine::SpriteRenderer>();
+    const Engine::Color old = Engine::Color::White();
+    const Engine::Color hit = Engine::Color(1, 0, 0, 1);
+    GameUtility::Blink2DByDoTween(sprite, old, hit, 2.0f, 0.5f);
+    EXPECT_EQ(sprite.color, (Engine::Color{2, 0, 0, 2}));
+    Frames(15);
+    GameUtility::Blink2DByDoTween(sprite, old, hit, 2.0f, 0.5f);
+    EXPECT_EQ(sprite.color, (Engine::Color{2, 0, 0, 2}));
+    Frames(20);  // the first blink would have ended by now and must not pull the colour back
+    EXPECT_NE(sprite.color, old);
+    Frames(15);
+    EXPECT_EQ(sprite.color, old);
 }
 
 }  // namespace
