@@ -1,12 +1,78 @@
 #include "app/cli.h"
 
-#include <cstdio>
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/game_app.h"
+#include "app/tools/save_tools.h"
+#include "engine/core/json_data.h"
+#include "engine/core/paths.h"
 
 namespace Ostmere::App {
 
-int RunCommandLine(int, char**) {
-    std::puts("ostmere");
-    return 0;
+int RunCommandLine(int argc, char** argv) {
+    CLI::App app{"Ostmere — an idle merge tower-defence game", "ostmere"};
+    app.require_subcommand(0, 1);
+
+    std::string dataDir, assetsDir, script;
+    std::uint64_t seed = 1;
+    bool headless = false;
+    app.add_option("--data-dir", dataDir, "Folder for the save file, preferences and logs");
+    app.add_option("--assets", assetsDir, "Folder holding data/ and assets/ (default: found automatically)");
+    app.add_option("--seed", seed, "Seed of the game's random generator");
+    app.add_flag("--headless", headless, "Run without a window (needs --script)");
+    app.add_option("--script", script, "Scripted play: a file of commands, or - for standard input");
+
+    auto* save = app.add_subcommand("save", "Inspect or write save files");
+    save->require_subcommand(1);
+    std::string showFile, writeJson, writeFile;
+    auto* show = save->add_subcommand("show", "Print a save file as JSON");
+    show->add_option("FILE", showFile, "The save file")->required();
+    auto* write = save->add_subcommand("write", "Write a save file from JSON");
+    write->add_option("JSON", writeJson, "A JSON file with record fields, or - for standard input")
+        ->required();
+    write->add_option("FILE", writeFile, "The save file to write")->required();
+
+    auto* nrbf = app.add_subcommand("nrbf", "Inspect binary-formatter streams");
+    nrbf->require_subcommand(1);
+    std::string dumpFile;
+    auto* dump = nrbf->add_subcommand("dump", "Print any MS-NRBF stream as JSON");
+    dump->add_option("FILE", dumpFile, "The stream")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "ostmere: " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+
+    if (*show) return Tools::SaveShow(showFile, std::cout, std::cerr);
+    if (*write) return Tools::SaveWrite(writeJson, writeFile, std::cout, std::cerr);
+    if (*dump) return Tools::NrbfDump(dumpFile, std::cout, std::cerr);
+
+    if (headless && script.empty()) {
+        std::cerr << "ostmere: --headless needs --script FILE (or - for standard input)\n\n"
+                  << app.help();
+        return 2;
+    }
+
+    AppOptions options;
+    options.dataFolder = dataDir.empty() ? Engine::DefaultDataFolder() : std::filesystem::path(dataDir);
+    options.resourceRoot = Engine::LocateResourceRoot(argv[0], assetsDir);
+    options.seed = seed;
+    options.headless = headless || !script.empty();
+    try {
+        if (options.headless) return RunHeadless(options, script);
+        return RunWindowed(options);
+    } catch (const Engine::DataError& e) {
+        std::cerr << "ostmere: broken designer data: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace Ostmere::App

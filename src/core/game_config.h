@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Ostmere {
@@ -67,6 +68,20 @@ struct GameConfig {
 
     // Map backgrounds in play order; their count also bounds the level selector.
     static inline const std::vector<std::string> backGroundNames{"Forest", "Swamp"};
+
+    // Every sound key above: the sound table must have a clip for each.
+    static std::vector<std::string_view> SoundKeys() {
+        return {VFX_SOUND_ENEMYDEATH,   VFX_SOUND_MERGE,         VFX_SOUND_SHOOT,
+                VFX_SOUND_EXPLOSION,    VFX_SOUND_ARMYBROKEN,    TAP_SOUND,
+                MERGE_UP_SOUND,         ENEMY_DIE_SOUND,         ENEMY_HIT_SOUND,
+                WIN_SOUND,              LOSE_SOUND,              APPEAR_SOUND,
+                COLLECT_MONEY_BTN_SOUND, UPGRADE_BASE_SOUND,     WARNING_WAVE_SOUND,
+                COIN_IN_SOUND,          COIN_UP_SOUND,           KASHING_SOUND,
+                POPUP_NEW_UNIT_SOUND,   WARNING_DANGER_SOUND,    START_WAVE_SOUND,
+                CONFETTI_SOUND,         CONFETTI_FANFARE,        DISCARD_SOUND,
+                SHOP_NEW_SOUND,         FRENZY_FIRE_SOUND,       FREEZE_SOUND,
+                NUCLEAR_DROP_SOUND,     NUCLEAR_EXPLOSION_SOUND, QUEST_CLAIM_SOUND};
+    }
 };
 
 }  // namespace Ostmere

@@ -1,0 +1,113 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include "app/script/script_runner.h"
+#include "app/sdl/front_end.h"
+#include "app/sdl/sdl_audio.h"
+#include "engine/audio/audio_system.h"
+#include "engine/ui/ui_find.h"
+#include "core/game_config.h"
+#include "core/game_manager/game_manager.h"
+#include "core/user_data/user_data_json.h"
+#include "scenes/scene_registry.h"
+
+namespace Ostmere::App {
+
+std::unique_ptr<Engine::Runtime> CreateGame(const AppOptions& options) {
+    Engine::RuntimeOptions ro;
+    ro.dataFolder = options.dataFolder;
+    ro.resourceRoot = options.resourceRoot;
+    ro.seed = options.seed;
+    ro.headless = options.headless;
+    ro.quietLog = options.quietLog;
+    auto rt = std::make_unique<Engine::Runtime>(ro);
+    // Designer data is checked before anything starts: broken data stops here with its location.
+    const auto keys = GameConfig::SoundKeys();
+    rt->Get<Engine::AudioSystem>().SetClips(
+        Engine::ClipBank::Load(rt->DataFile("sounds.json"), keys));
+    Scenes::RegisterAll(*rt);
+    rt->LoadScene(options.firstScene);
+    return rt;
+}
+
+namespace {
+
+ScriptHooks MakeScriptHooks(Engine::Runtime& rt, FrontEnd* frontEnd) {
+    ScriptHooks hooks;
+    hooks.findElement = [&rt](const std::string& name) -> std::optional<Engine::Vec2> {
+        Engine::GameObject* element = Engine::FindUiElement(rt, name);
+        if (!element) return std::nullopt;
+        return Engine::UiElementScreenCenter(*element);
+    };
+    hooks.printRecord = []() -> nlohmann::json {
+        GameManager* gm = GameManager::Instance();
+        if (!gm) return nlohmann::json::object();
+        return UserDataToJson(gm->m_PlayerData);
+    };
+    if (frontEnd) {
+        hooks.screenshot = [&rt, frontEnd](const std::filesystem::path& file) {
+            return frontEnd->Screenshot(rt, file);
+        };
+    }
+    return hooks;
+}
+
+}  // namespace
+
+int RunHeadless(const AppOptions& options, const std::string& scriptPath) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    std::string name = "stdin";
+    if (scriptPath != "-") {
+        file.open(scriptPath);
+        if (!file) {
+            std::cerr << "ostmere: cannot open script " << scriptPath << "\n";
+            return 2;
+        }
+        in = &file;
+        name = scriptPath;
+    }
+    auto rt = CreateGame(options);
+    // Headless runs draw nothing but screenshots; the offscreen window is made on the first one.
+    std::unique_ptr<FrontEnd> frontEnd;
+    std::string frontEndError;
+    ScriptHooks hooks = MakeScriptHooks(*rt, nullptr);
+    hooks.screenshot = [&](const std::filesystem::path& shot) -> std::string {
+        if (!frontEnd) {
+            frontEnd = FrontEnd::CreateHeadless(540, 960, frontEndError, options.resourceRoot / "assets");
+            if (!frontEnd) return frontEndError;
+        }
+        return frontEnd->Screenshot(*rt, shot);
+    };
+    ScriptRunner runner(*rt, std::move(hooks), std::cout);
+    return runner.Run(*in, name, std::cerr);
+}
+
+int RunWindowed(const AppOptions& options) {
+    std::string error;
+    auto frontEnd = FrontEnd::CreateWindowed({}, error, options.resourceRoot / "assets");
+    if (!frontEnd) {
+        std::cerr << "ostmere: " << error << "\n";
+        return 1;
+    }
+    auto rt = CreateGame(options);
+    rt->Get<Engine::AudioSystem>().SetOutput(CreateAudioOutput());
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!frontEnd->closeRequested() && !rt->quitRequested()) {
+        frontEnd->PumpEvents(*rt);
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        rt->Step(dt);
+        frontEnd->Draw(*rt);
+        frontEnd->Present();
+    }
+    if (!rt->quitRequested()) rt->RaiseApplicationQuit();
+    return 0;
+}
+
+}  // namespace Ostmere::App

@@ -1,0 +1,326 @@
+#include "core/game_manager/game_manager.h"
+
+#include "core/event_observer.h"
+#include "core/game_manager/splash_canvas_controller.h"
+#include "core/user_data/game_utility.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/state_report.h"
+#include "platform/services.h"
+#include "quests/quest_messages.h"
+
+namespace Ostmere {
+
+namespace {
+
+// What the game keeps "static" on GameManager, per runtime: a fresh runtime is a fresh game.
+struct GameManagerStatics {
+    Engine::Ref<GameManager> instance;
+    Engine::Event<double> onMoneyChange;
+    Engine::Event<int> onNumBoomSkillChange;
+    Engine::Event<int> onNumFreezeSkillChange;
+    Engine::Event<int> onNumBoostSkillChange;
+    GameManagerStatics() {
+        // Each event starts with one handler that does nothing, so raising needs no test.
+        onMoneyChange.Add([](double) {});
+        onNumBoomSkillChange.Add([](int) {});
+        onNumFreezeSkillChange.Add([](int) {});
+        onNumBoostSkillChange.Add([](int) {});
+    }
+};
+
+GameManagerStatics& Statics() { return Engine::Runtime::Current().Get<GameManagerStatics>(); }
+
+}  // namespace
+
+GameManager* GameManager::Instance() {
+    auto* s = Engine::Runtime::Current().TryGet<GameManagerStatics>();
+    return s ? s->instance.Get() : nullptr;
+}
+Engine::Event<double>& GameManager::OnMoneyChange() { return Statics().onMoneyChange; }
+Engine::Event<int>& GameManager::OnNumBoomSkillChange() { return Statics().onNumBoomSkillChange; }
+Engine::Event<int>& GameManager::OnNumFreezeSkillChange() {
+    return Statics().onNumFreezeSkillChange;
+}
+Engine::Event<int>& GameManager::OnNumBoostSkillChange() { return Statics().onNumBoostSkillChange; }
+
+// ---- properties ----
+
+void GameManager::SetIsPlayerDataLoaded(bool value) {
+    m_IsDataLoaded = value;
+    LoadData();
+}
+
+void GameManager::SetGameIndex(int value) {
+    m_PlayerData.gameIndex = value;
+    if (value > m_PlayerData.maxGameIndex) {
+        m_PlayerData.maxGameIndex = value;
+        // The frontier wave counts waves won in the frontier level only.
+        m_PlayerData.maxWaveIndex = 0;
+    }
+    SavePlayerData();
+}
+
+void GameManager::SetWaveIndex(int value) {
+    m_PlayerData.waveIndex = value;
+    if (m_PlayerData.maxGameIndex == m_PlayerData.gameIndex && value > m_PlayerData.maxWaveIndex)
+        m_PlayerData.maxWaveIndex = value;
+}
+
+int GameManager::WasBought() const {
+    // A record always holds at least one counter; a damaged one read from JSON might not.
+    return m_PlayerData.wasBoughts.empty() ? 0 : m_PlayerData.wasBoughts.back();
+}
+
+void GameManager::SetWasBought(int value) {
+    m_PlayerData.wasBought = value;
+    if (m_PlayerData.wasBoughts.empty()) m_PlayerData.wasBoughts.push_back(value);
+    else m_PlayerData.wasBoughts.back() = value;
+}
+
+void GameManager::SetHighestLevel(int value) {
+    m_PlayerData.highestLevel = value;
+    // A new buy level starts at the counter of the level below it, so the price does not drop.
+    while (static_cast<int>(m_PlayerData.wasBoughts.size()) < value - 5)
+        m_PlayerData.wasBoughts.push_back(WasBought());
+}
+
+void GameManager::SetPlayerMoney(double value) {
+    double gain = value - m_PlayerData.playerMoney;
+    if (gain > 0) {
+        QuestMessages::SendMessageToCurrentQuest("GiveCoin", gain,
+                                                 QuestUpdateType::ModifyByMessageValue);
+    }
+    m_PlayerData.playerMoney = value;
+    OnMoneyChange().Raise(value);
+}
+
+void GameManager::SetNumBoomSkill(int value) {
+    m_PlayerData.numBoomSkill = value;
+    OnNumBoomSkillChange().Raise(value);
+}
+void GameManager::SetNumFreezeSkill(int value) {
+    m_PlayerData.numFreezeSkill = value;
+    OnNumFreezeSkillChange().Raise(value);
+}
+void GameManager::SetNumBoostSkill(int value) {
+    m_PlayerData.numBoostSkill = value;
+    OnNumBoostSkillChange().Raise(value);
+}
+
+// ---- lifecycle ----
+
+void GameManager::Awake() {
+    m_IsDataLoaded = false;
+    LoadData();
+    runtime().time().SetTargetFrameRate(60);
+    auto& s = Statics();
+    if (!s.instance) {
+        s.instance = SelfRef<GameManager>();
+    } else if (s.instance.Get() != this) {
+        runtime().Destroy(gameObject());
+    }
+    if (keepAlive) gameObject().SetKeepAlive(true);
+    if (s.instance.Get() == this) {
+        EventObserverLinks::Current().isAgree = [] {
+            auto* gm = GameManager::Instance();
+            return gm && gm->m_PlayerData.isAgree;
+        };
+        stateToken_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
+            out["gameState"] = currentGameState == GameStates::Tutorial ? "Tutorial" : "Normal";
+            out["money"] = m_PlayerData.playerMoney;
+            out["gameIndex"] = m_PlayerData.gameIndex;
+            out["waveIndex"] = m_PlayerData.waveIndex;
+        });
+    }
+}
+
+void GameManager::Start() {
+    StartRoutine(InitializeGame());
+    lastShowInter = 30 - adsInterTimer;
+    FireBaseCheck();
+}
+
+void GameManager::Update() { timerCounter += runtime().time().unscaledDeltaTime(); }
+
+void GameManager::OnDestroy() {
+    auto* s = runtime().TryGet<GameManagerStatics>();
+    if (s && s->instance.Raw() == this) s->instance.Reset();
+    if (stateToken_) runtime().Get<Engine::StateReport>().Remove(stateToken_);
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    SavePlayerData();
+    if (!paused) ShowOAA(false);
+}
+
+void GameManager::OnApplicationQuit() { SavePlayerData(); }
+
+// ---- record ----
+
+void GameManager::LoadData() {
+    if (!m_IsDataLoaded) StartRoutine(LoadUserData());
+    else OnPlayerDataLoaded.Raise();
+}
+
+Engine::Routine GameManager::LoadUserData() {
+    if (!m_IsDataLoaded) {
+        // A missing or unreadable file yields a fresh record (the unreadable one is kept aside),
+        // so start-up never waits for a record that cannot come.
+        m_PlayerData = Pellum::GameUtility::LoadPlayerData(runtime().dataFolder());
+    }
+    m_IsDataLoaded = true;
+    OnPlayerDataLoaded.Raise();
+    co_return;
+}
+
+void GameManager::SavePlayerData() {
+    if (runtime().dataFolder().empty()) return;  // an in-memory run (tests) has no save file
+    Pellum::GameUtility::SavePlayerData(m_PlayerData, runtime().dataFolder());
+}
+
+void GameManager::FireBaseCheck() {
+    auto& prefs = runtime().prefs();
+    if (prefs.GetInt("IsFirstGame", 1) != 1) return;
+    // The analytics service drops events until it is initialised, and start-up initialises it
+    // later than this runs; hold the first-launch event until it can really be recorded, and only
+    // then mark it as sent, so it is neither lost nor sent twice.
+    StartAsync(SendFirstGameWhenReady());
+}
+
+Engine::Routine GameManager::SendFirstGameWhenReady() {
+    auto& analytics = *Platform::Services().analytics;
+    while (!analytics.IsInitialized()) co_await Engine::NextFrame();
+    if (analytics.LogEvent("Total_user", {{"FirstGame", "Start"}}))
+        runtime().prefs().SetInt("IsFirstGame", 0);
+}
+
+// ---- scenes ----
+
+SplashCanvasController* GameManager::Splash() const { return SplashCanvasController::Instance(); }
+
+void GameManager::LoadScene(int sceneId) {
+    // Build indices: 0 is the start-up scene, 1 the battle scene.
+    static constexpr const char* kScenes[] = {"Startup", "MainScene"};
+    if (sceneId < 0 || sceneId >= 2) {
+        Engine::LogError("no scene with build index {}", sceneId);
+        return;
+    }
+    runtime().LoadSceneAsync(kScenes[sceneId], true);
+}
+
+void GameManager::LoadScene(const std::string& sceneName) { StartRoutine(Loading(sceneName)); }
+
+Engine::Routine GameManager::WaitForSceneActivation(std::shared_ptr<Engine::SceneLoad> load) {
+    for (;;) {
+        if (load->isDone) co_return;
+        if (load->progress >= 0.9f) {
+            SplashCanvasController* splash = Splash();
+            if (splash) {
+                splash->maxProgress = 1;
+                co_await Engine::WaitUntil([] {
+                    auto* s = SplashCanvasController::Instance();
+                    return !s || s->isCanvasLoadDone;
+                });
+            }
+            load->allowSceneActivation = true;
+            co_await Engine::NextFrame();
+        } else {
+            co_await Engine::NextFrame();
+        }
+    }
+}
+
+Engine::Routine GameManager::InitializeGame() {
+    if (auto* splash = Splash()) splash->StartLoading();
+    co_await Engine::Wait(0.5f);
+    co_await Engine::WaitUntil([this] { return IsPlayerDataLoaded(); });
+
+    auto load = runtime().LoadSceneAsync("MainScene", false);
+    Platform::Services().analytics->Initialize();
+    if (auto* splash = Splash()) splash->maxProgress = 0.6f;
+    float adsWait = 0;
+    while (!Platform::Services().ads->IsInitialized() && adsWait < 2.0f) {
+        adsWait += runtime().time().deltaTime();
+        co_await Engine::EndOfFrame();
+    }
+
+    if (auto* splash = Splash()) splash->maxProgress = 0.8f;
+    float waiter = 0;
+    if (!IsOAAReady()) {
+        waiter += 0.5f;
+        co_await Engine::Wait(0.5f);
+        while (waiter <= 3.0f && !IsOAAReady()) {
+            waiter += 0.5f;
+            co_await Engine::Wait(0.5f);
+        }
+    }
+
+    auto& prefs = runtime().prefs();
+    if (prefs.GetInt("FirstOpenApp", 1) == 1) {
+        prefs.SetInt("FirstOpenApp", 0);  // the very first launch never shows an app-open ad
+    } else {
+        ShowOAA(true);
+    }
+    co_await Engine::Wait(0.5f);
+    co_await WaitForSceneActivation(load);
+}
+
+Engine::Routine GameManager::Loading(std::string loadScene) {
+    runtime().time().SetTimeScale(1);
+    if (auto* splash = Splash()) splash->StartLoading();
+    co_await Engine::Wait(0.5f);
+    auto load = runtime().LoadSceneAsync(loadScene, false);
+    if (auto* splash = Splash()) {
+        splash->maxProgress = 0.6f;
+        splash->maxProgress = 0.8f;
+    }
+    co_await Engine::Wait(0.5f);
+    co_await WaitForSceneActivation(load);
+}
+
+// ---- advertisements ----
+
+int GameManager::Progress() const {
+    return 10 * m_PlayerData.gameIndex + m_PlayerData.waveIndex - 10;
+}
+
+void GameManager::ShowInterAds(const std::string& placement) {
+    auto& ads = *Platform::Services().ads;
+    if (!isShowInternAdsInGamePlay) return;
+    if (Progress() <= 0) return;
+    if (!ads.IsInterstitialReady() || ads.IsShowingNormalAd()) return;
+    if (timerCounter - lastShowInter < adsInterTimer) return;
+    lastShowInter = timerCounter;
+    ads.ShowInterstitial(placement);
+    lastShowNormalAds = timerCounter;
+}
+
+void GameManager::ShowInterAdsNoCaping(const std::string& placement) {
+    auto& ads = *Platform::Services().ads;
+    if (Progress() < 3) return;
+    if (!ads.IsInterstitialReady() || ads.IsShowingNormalAd()) return;
+    lastShowInter = timerCounter;
+    ads.ShowInterstitial(placement);
+    lastShowNormalAds = timerCounter;
+}
+
+void GameManager::ShowRewardAds(std::function<void()> success, std::function<void()> failure,
+                                const std::string& placement) {
+    auto& ads = *Platform::Services().ads;
+    // No ad ready: nothing at all happens, not even the failure callback.
+    if (!ads.IsRewardedReady()) return;
+    ads.ShowRewardedAd(std::move(success), std::move(failure), placement);
+    lastShowNormalAds = timerCounter;
+}
+
+bool GameManager::IsOAAReady() const { return Platform::Services().appOpenAds->IsReady(); }
+
+void GameManager::ShowOAA(bool isFirstShow) {
+    auto& ads = *Platform::Services().ads;
+    if (!isFirstShow && timerCounter - lastShowNormalAds <= 5) return;
+    if (ads.IsShowingNormalAd()) return;
+    Platform::Services().appOpenAds->Show(isFirstShow);
+}
+
+}  // namespace Ostmere

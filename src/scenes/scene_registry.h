@@ -1,0 +1,19 @@
+// The game's scenes, registered by name on a runtime.
+#pragma once
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Ostmere::Scenes {
+
+inline constexpr const char* kStartupScene = "Startup";
+inline constexpr const char* kBattleScene = "MainScene";
+
+void RegisterAll(Engine::Runtime& rt);
+
+// Builders, one per scene.
+void BuildStartupScene(Engine::Runtime& rt);
+void BuildBattleScene(Engine::Runtime& rt);
+
+}  // namespace Ostmere::Scenes

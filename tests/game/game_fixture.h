@@ -1,0 +1,60 @@
+// A whole game in a temporary data folder: the start-up scene, its managers, real files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_app.h"
+#include "core/game_manager/game_manager.h"
+#include "engine/core/runtime.h"
+
+namespace GameTest {
+
+class GameFixture : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              (std::string("ostmere-game-") + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        rt.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // Starts a game on the data folder; a second call is the next launch of the same player.
+    Engine::Runtime& Launch() {
+        rt.reset();
+        Ostmere::App::AppOptions o;
+        o.dataFolder = dir;
+        o.resourceRoot = OSTMERE_SOURCE_ROOT;
+        o.headless = true;
+        o.quietLog = true;
+        rt = Ostmere::App::CreateGame(o);
+        return *rt;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt->Step();
+    }
+    // Frames until the battle scene is active; returns the seconds it took, or -1.
+    double RunUntilBattle(double limitSeconds = 20) {
+        double start = rt->time().unscaledTime();
+        while (rt->activeSceneName() != "MainScene") {
+            if (rt->time().unscaledTime() - start > limitSeconds) return -1;
+            rt->Step();
+        }
+        return rt->time().unscaledTime() - start;
+    }
+    Ostmere::GameManager& Manager() { return *Ostmere::GameManager::Instance(); }
+
+    std::unique_ptr<Engine::Runtime> rt;
+};
+
+}  // namespace GameTest

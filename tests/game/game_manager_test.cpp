@@ -1,0 +1,147 @@
+#include <fstream>
+#include <vector>
+
+#include "engine/core/file_util.h"
+#include "engine/core/prefs.h"
+#include "game_fixture.h"
+#include "platform/services.h"
+#include "quests/quest_messages.h"
+
+using namespace Ostmere;
+
+namespace {
+
+using GameManagerTest = GameTest::GameFixture;
+
+struct Message {
+    std::string key;
+    double amount;
+};
+
+TEST_F(GameManagerTest, MoneyGainsSendGiveCoinButEveryChangeRefreshesDisplays) {
+    Launch();
+    Frames(1);
+    std::vector<Message> sent;
+    QuestMessages::Routes().toCurrentQuest = [&](const std::string& k, double a,
+                                                 QuestValueUpdateType) { sent.push_back({k, a}); };
+    std::vector<double> shown;
+    GameManager::OnMoneyChange().Add([&](double v) { shown.push_back(v); });
+    auto& gm = Manager();
+    gm.SetPlayerMoney(25);  // from the fresh record's 10
+    gm.SetPlayerMoney(25);
+    gm.SetPlayerMoney(3);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key, "GiveCoin");
+    EXPECT_DOUBLE_EQ(sent[0].amount, 15);
+    EXPECT_EQ(shown, (std::vector<double>{25, 25, 3}));
+}
+
+TEST_F(GameManagerTest, LevelAndWaveIndicesKeepTheFrontier) {
+    Launch();
+    Frames(1);
+    auto& gm = Manager();
+    auto& d = gm.m_PlayerData;
+    gm.SetWaveIndex(4);
+    EXPECT_EQ(d.maxWaveIndex, 4);
+    gm.SetGameIndex(2);  // the step to a new level
+    EXPECT_EQ(d.maxGameIndex, 2);
+    EXPECT_EQ(d.maxWaveIndex, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "player.corvane"));
+    std::filesystem::remove(dir / "player.corvane");
+    gm.SetGameIndex(1);  // replaying an earlier level still writes the save
+    EXPECT_TRUE(std::filesystem::exists(dir / "player.corvane"));
+    gm.SetWaveIndex(7);  // not at the frontier: the maximum stays
+    EXPECT_EQ(d.maxWaveIndex, 0);
+}
+
+TEST_F(GameManagerTest, HighestLevelOpensNewBuyCountersAtTheLastPrice) {
+    Launch();
+    Frames(1);
+    auto& gm = Manager();
+    gm.SetWasBought(4);
+    gm.SetHighestLevel(6);
+    EXPECT_EQ(gm.m_PlayerData.wasBoughts, std::vector<int>{4});
+    gm.SetHighestLevel(7);
+    EXPECT_EQ(gm.m_PlayerData.wasBoughts, (std::vector<int>{4, 4}));
+    gm.SetWasBought(9);
+    gm.SetHighestLevel(7);
+    EXPECT_EQ(gm.m_PlayerData.wasBoughts, (std::vector<int>{4, 9}));
+    EXPECT_EQ(gm.WasBought(), 9);
+}
+
+// Start-up with or without an app-open ad: the bounded waits decide how long the splash stays.
+struct ReadyAds : Platform::IAppOpenAds {
+    bool ready;
+    int shows = 0;
+    explicit ReadyAds(bool r) : ready(r) {}
+    bool IsReady() const override { return ready; }
+    bool Show(bool) override {
+        ++shows;
+        return ready;
+    }
+};
+
+TEST_F(GameManagerTest, StartUpWaitsAtMostThreeAndAHalfSecondsForAnAppOpenAd) {
+    double took[2];
+    for (int ready = 0; ready < 2; ++ready) {
+        Launch();
+        Platform::Services().appOpenAds = std::make_unique<ReadyAds>(ready == 1);
+        took[ready] = RunUntilBattle();
+        ASSERT_GT(took[ready], 0);
+    }
+    // No ad: seven half-second waits; an ad at once: none. The rest of start-up is the same.
+    EXPECT_NEAR(took[0] - took[1], 3.5, 0.05);
+}
+
+TEST_F(GameManagerTest, FirstLaunchShowsNoAppOpenAdAndLaterLaunchesDo) {
+    int shows[2];
+    for (int launch = 0; launch < 2; ++launch) {
+        Launch();
+        auto ads = std::make_unique<ReadyAds>(true);
+        ReadyAds* raw = ads.get();
+        Platform::Services().appOpenAds = std::move(ads);
+        ASSERT_GT(RunUntilBattle(), 0);
+        shows[launch] = raw->shows;
+    }
+    EXPECT_EQ(shows[0], 0);
+    EXPECT_EQ(shows[1], 1);
+}
+
+TEST_F(GameManagerTest, FirstGameEventIsRecordedOnceAfterAnalyticsStarts) {
+    for (int launch = 0; launch < 2; ++launch) {
+        Launch();
+        ASSERT_GT(RunUntilBattle(), 0);
+        Frames(2);
+    }
+    auto text = Engine::ReadWholeFile(dir / "analytics.jsonl");
+    ASSERT_TRUE(text.has_value());
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = text->find("\"Total_user\"", at)) != std::string::npos; ++at)
+        ++count;
+    EXPECT_EQ(count, 1u);
+    EXPECT_NE(text->find("\"FirstGame\":\"Start\""), std::string::npos);
+}
+
+TEST_F(GameManagerTest, PauseResumeAndQuitWriteTheSave) {
+    Launch();
+    Frames(1);
+    for (int step = 0; step < 3; ++step) {
+        std::filesystem::remove(dir / "player.corvane");
+        if (step == 0) rt->RaiseApplicationPause(true);
+        if (step == 1) rt->RaiseApplicationPause(false);
+        if (step == 2) rt->RaiseApplicationQuit();
+        EXPECT_TRUE(std::filesystem::exists(dir / "player.corvane")) << step;
+    }
+}
+
+TEST_F(GameManagerTest, DamagedSaveStartsAFreshGameAndKeepsTheOldFile) {
+    { std::ofstream(dir / "player.corvane", std::ios::binary) << "not a save at all"; }
+    Launch();
+    ASSERT_GT(RunUntilBattle(), 0);
+    EXPECT_DOUBLE_EQ(Manager().PlayerMoney(), 10);
+    auto kept = Engine::ReadWholeFile(dir / "player.corvane.bad");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(*kept, "not a save at all");
+}
+
+}  // namespace
