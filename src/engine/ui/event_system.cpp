@@ -146,6 +146,7 @@ void EventSystem::ProcessPress(GameObject* over) {
     e.useDragThreshold = true;
     e.pressPosition = e.position;
     e.pointerPressRaycast = e.pointerCurrentRaycast;
+    e.rawPointerPress = over ? over->SelfRef() : Ref<GameObject>();
 
     GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(
         over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
@@ -161,7 +162,6 @@ void EventSystem::ProcessPress(GameObject* over) {
 
     e.pointerPress = pressed ? pressed->SelfRef() : Ref<GameObject>();
     e.pointerClick = click ? click->SelfRef() : Ref<GameObject>();
-    e.rawPointerPress = over ? over->SelfRef() : Ref<GameObject>();
     GameObject* drag = GetEventHandler<IDragHandler>(over);
     e.pointerDrag = drag ? drag->SelfRef() : Ref<GameObject>();
     if (drag)
@@ -285,12 +285,10 @@ void EventSystem::Process() {
     if (!sendEvents) return;
     GameObject* over = e.pointerCurrentRaycast.gameObject.Get();
 
+    // Enter before down, as a finger arrives on what it touches.
+    UpdateHover(over);
     if (in.GetMouseButtonDown()) ProcessPress(over);
     if (in.GetMouseButtonUp()) ProcessRelease(over);
-    // Handlers may have destroyed or hidden what was under the pointer.
-    over = e.pointerCurrentRaycast.gameObject.Get();
-    if (over && !over->activeInHierarchy()) over = nullptr;
-    UpdateHover(over);
     if (in.GetMouseButton()) ProcessMove(over);
 }
 

@@ -20,8 +20,10 @@
 // holds the point, inside every Mask above them, not refused by their own HitTestInside (the
 // cut-out's holes), under CanvasGroups that all block raycasts. A cut-out overlay is a Graphic
 // too: outside its holes it stops the pointer like any panel. Then world colliders at the
-// pointer's world position through the main camera, in the physics world's order. Points outside
-// the reference canvas (the bars beside it) hit nothing.
+// pointer's world position through the main camera, in the physics world's order. The list holds
+// everything under the point, covered or not (a panel does not hide the slots below it from the
+// list); events go to the first entry. Points outside the reference canvas (the bars beside it)
+// hit nothing.
 #pragma once
 
 #include <vector>

@@ -140,7 +140,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*e*/) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content || !isActiveAndEnabled()) return;
-    if (!ViewRect().ScreenPointToLocalPoint(e.position, pointerStartLocal_)) return;
+    // From the press, not from where the threshold was crossed, so the list stays under the finger.
+    if (!ViewRect().ScreenPointToLocalPoint(e.pressPosition, pointerStartLocal_)) return;
     contentStart_ = content->anchoredPosition();
     dragging_ = true;
 }

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "ui_fixture.h"
+
+namespace {
+
+using Engine::Rect;
+using Engine::RectOf;
+using Engine::Vec2;
+
+void ExpectRect(Rect want, Rect got) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f);
+    EXPECT_NEAR(got.y, want.y, 1e-3f);
+    EXPECT_NEAR(got.w, want.w, 1e-3f);
+    EXPECT_NEAR(got.h, want.h, 1e-3f);
+}
+
+struct LayoutCase {
+    const char* what;
+    bool nested;  // inside a 400 × 300 panel at screen (100, 200), else on the canvas
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+    Rect screen;  // expected, top-left origin
+};
+
+using RectLayout = UiTest::UiTest;
+
+class LayoutTest : public UiTest::UiTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutTest, ScreenRectFollowsAnchorsPivotAndOffset) {
+    const LayoutCase& c = GetParam();
+    Engine::GameObject* parent = c.nested ? &Box("Panel", {100, 200, 400, 300}) : canvasObject;
+    auto& go = rt.CreateObject("Child", parent);
+    auto& r = go.AddComponent<Engine::RectTransform>();
+    r.SetAnchors(c.anchorMin, c.anchorMax);
+    r.SetPivot(c.pivot);
+    r.SetSizeDelta(c.sizeDelta);
+    r.SetAnchoredPosition(c.anchoredPosition);
+    ExpectRect(c.screen, r.ScreenRect());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,
+                         ::testing::Values(LayoutCase{"centred",
+                                                      false,
+                                                      {.5f, .5f},
+                                                      {.5f, .5f},
+                                                      {.5f, .5f},
+                                                      {200, 100},
+                                                      {0, 0},
+                                                      {440, 910, 200, 100}},
+                                           LayoutCase{"top left corner, y up offsets",
+                                                      false,
+                                                      {0, 1},
+                                                      {0, 1},
+                                                      {0, 1},
+                                                      {300, 80},
+                                                      {20, -40},
+                                                      {20, 40, 300, 80}},
+                                           LayoutCase{"bottom strip stretched across",
+                                                      false,
+                                                      {0, 0},
+                                                      {1, 0},
+                                                      {.5f, 0},
+                                                      {-100, 150},
+                                                      {0, 30},
+                                                      {50, 1740, 980, 150}},
+                                           LayoutCase{"full stretch with margins",
+                                                      false,
+                                                      {0, 0},
+                                                      {1, 1},
+                                                      {.5f, .5f},
+                                                      {-40, -60},
+                                                      {10, 0},
+                                                      {30, 30, 1040, 1860}},
+                                           LayoutCase{"nested, bottom right corner",
+                                                      true,
+                                                      {1, 0},
+                                                      {1, 0},
+                                                      {1, 0},
+                                                      {50, 20},
+                                                      {-10, 10},
+                                                      {440, 470, 50, 20}},
+                                           LayoutCase{"nested, middle half width",
+                                                      true,
+                                                      {.25f, .5f},
+                                                      {.75f, .5f},
+                                                      {.5f, .5f},
+                                                      {0, 40},
+                                                      {0, 0},
+                                                      {200, 330, 200, 40}}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(RectLayout, ChildrenFollowAParentThatChangesSize) {
+    auto& panel = Box("Panel", {0, 0, 400, 300});
+    auto& child = rt.CreateObject("Fill", &panel);
+    auto& r = child.AddComponent<Engine::RectTransform>();
+    r.Stretch();
+    r.SetSizeDelta({-20, -20});
+    ExpectRect({10, 10, 380, 280}, r.ScreenRect());
+    RectOf(panel).SetSizeDelta({600, 300});  // grows to the right (pivot at its left)
+    ExpectRect({10, 10, 580, 280}, r.ScreenRect());
+}
+
+TEST_F(RectLayout, MovingTheTransformDirectlyBecomesTheAnchoredPosition) {
+    auto& panel = Box("Panel", {0, 0, 400, 300});
+    auto& child = rt.CreateObject("Child", &panel);
+    auto& r = child.AddComponent<Engine::RectTransform>();
+    r.Place({1, 1}, {.5f, .5f}, {40, 40});
+    // Panel pivot (0, 0): its top-right corner is local (400, 300).
+    child.transform().SetLocalPosition({350, 260, 0});
+    EXPECT_EQ(Vec2(-50, -40), r.anchoredPosition());
+    // And it keeps that offset from its anchor when the parent grows.
+    RectOf(panel).SetSizeDelta({500, 300});
+    EXPECT_EQ(Vec2(-50, -40), r.anchoredPosition());
+    ExpectRect({430, 20, 40, 40}, r.ScreenRect());
+}
+
+TEST_F(RectLayout, ChangingThePivotKeepsTheRectangleInPlace) {
+    auto& go = Box("Box", {100, 100, 200, 50});
+    auto& r = RectOf(go);
+    r.SetPivot({1, 1});
+    ExpectRect({100, 100, 200, 50}, r.ScreenRect());
+}
+
+TEST_F(RectLayout, ScaleAndRotationApplyAboutThePivot) {
+    auto& go = rt.CreateObject("Box", canvasObject);
+    auto& r = go.AddComponent<Engine::RectTransform>();
+    r.Place({0, 0}, {0, 0}, {100, 50}, {200, 200});  // bottom-left corner at canvas (200, 200)
+    go.transform().SetLocalScale({2, 2, 1});
+    ExpectRect({200, 1920 - 300, 200, 100}, r.ScreenRect());
+    go.transform().SetLocalScale({1, 1, 1});
+    go.transform().SetLocalEulerAngles({0, 0, 90});  // now reaches 50 px to the left, 100 up
+    EXPECT_TRUE(r.ContainsScreenPoint(Engine::CanvasToScreen({175, 290})));
+    EXPECT_FALSE(r.ContainsScreenPoint(Engine::CanvasToScreen({250, 220})));
+    go.transform().SetLocalScale({0, 0, 1});  // popping in from nothing: no hits yet
+    EXPECT_FALSE(r.ContainsScreenPoint(Engine::CanvasToScreen({200, 200})));
+}
+
+}  // namespace

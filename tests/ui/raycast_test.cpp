@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/render/camera.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_find.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using Engine::Vec2;
+using Names = std::vector<std::string>;
+
+using HitTest = UiTest::UiTest;
+
+TEST_F(HitTest, TopmostFirstAcrossSiblingsChildrenAndCanvases) {
+    auto& back = Box("Back", {0, 0, 500, 500});
+    Box("Child", {50, 50, 100, 100}, &back);
+    Box("Front", {80, 80, 300, 300});
+    auto& overlayObject = rt.CreateObject("Overlay");
+    auto& overlay = overlayObject.AddComponent<Engine::Canvas>();
+    overlay.sortingOrder = 10;
+    Box("Popup", {90, 90, 20, 20}, &overlayObject);
+
+    EXPECT_EQ((Names{"Popup", "Front", "Child", "Back"}), HitNames({100, 100}));
+    // A canvas below by order is below, whatever the creation order.
+    overlay.sortingOrder = -1;
+    EXPECT_EQ((Names{"Front", "Child", "Back", "Popup"}), HitNames({100, 100}));
+    // Later siblings are on top; moving one changes the order.
+    RectOf(back).transform().SetAsLastSibling();
+    EXPECT_EQ((Names{"Child", "Back", "Front", "Popup"}), HitNames({100, 100}));
+    // Off the reference canvas (the bars beside it) nothing is hit.
+    EXPECT_TRUE(HitNames({-5, 100}).empty());
+}
+
+TEST_F(HitTest, InterfaceObjectsAreOnTheUiLayer) {
+    auto& layers = rt.Get<Engine::PhysicsLayers>();
+    EXPECT_EQ(Engine::kUiLayer, layers.NameToLayer("UI"));
+    EXPECT_EQ(Engine::kUiLayer, canvasObject->layer());
+}
+
+struct BlockCase {
+    const char* what;
+    bool targetOn, groupBlocks, parentGroupBlocks, ignoreParent, hidden;
+    bool hit;
+};
+
+class BlockTest : public UiTest::UiTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(BlockTest, WhatTakesThePointer) {
+    const BlockCase& c = GetParam();
+    auto& panel = Box("Panel", {0, 0, 400, 400}, nullptr, false);
+    panel.AddComponent<Engine::CanvasGroup>().blocksRaycasts = c.parentGroupBlocks;
+    auto& group = Box("Group", {0, 0, 400, 400}, &panel, false);
+    auto& g = group.AddComponent<Engine::CanvasGroup>();
+    g.blocksRaycasts = c.groupBlocks;
+    g.ignoreParentGroups = c.ignoreParent;
+    auto& button = Box("Button", {10, 10, 100, 100}, &group);
+    button.GetComponent<Engine::Image>()->raycastTarget = c.targetOn;
+    if (c.hidden) group.SetActive(false);
+    EXPECT_EQ(c.hit, !HitNames({50, 50}).empty()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, BlockTest,
+    ::testing::Values(BlockCase{"plain", true, true, true, false, false, true},
+                      BlockCase{"not a raycast target", false, true, true, false, false, false},
+                      BlockCase{"own group lets through", true, false, true, false, false, false},
+                      BlockCase{"parent group lets through", true, true, false, false, false,
+                                false},
+                      BlockCase{"group ignoring its parent", true, true, false, true, false, true},
+                      BlockCase{"inactive", true, true, true, false, true, false}));
+
+TEST_F(HitTest, MaskClipsHitsOfItsChildren) {
+    auto& view = Box("View", {100, 100, 200, 200});
+    view.AddComponent<Engine::Mask>();
+    Box("Item", {250, 150, 200, 50}, &view);  // pokes out to the right of the view
+    EXPECT_EQ((Names{"Item", "View"}), HitNames({280, 170}));
+    EXPECT_TRUE(HitNames({350, 170}).empty());
+    view.GetComponent<Engine::Mask>()->SetEnabled(false);
+    EXPECT_EQ((Names{"Item"}), HitNames({350, 170}));
+}
+
+TEST_F(HitTest, CutOutLetsThePointerThroughOnlyInItsHoles) {
+    int buys = 0, sells = 0;
+    Box("BuyBtn", {400, 1600, 280, 120}).AddComponent<Engine::Button>().onClick.Add([&] {
+        ++buys;
+    });
+    Box("SellBtn", {100, 1600, 200, 120}).AddComponent<Engine::Button>().onClick.Add([&] {
+        ++sells;
+    });
+    auto& holder = Box("MaskHolder", {0, 0, 1080, 1920}, nullptr, false);
+    auto& cut = holder.AddComponent<Engine::CutoutMask>();
+    auto& hole = Box("Hole0", {390, 1590, 300, 140}, &holder, false);
+    auto& closed = Box("Hole1", {100, 1600, 0, 0}, &holder, false);
+    cut.AddHole(RectOf(hole));
+    cut.AddHole(RectOf(closed));
+    auto tap = [&](Vec2 p) {
+        Down(p);
+        Up(p);
+    };
+
+    // Like every hit list, it holds everything under the point; the overlay comes first where
+    // it is dark and is missing where there is a hole.
+    EXPECT_EQ((Names{"BuyBtn"}), HitNames({500, 1650}));
+    EXPECT_EQ((Names{"MaskHolder", "SellBtn"}), HitNames({150, 1650}));
+    EXPECT_EQ((Names{"MaskHolder", "SellBtn"}), HitNames({100, 1600}));  // a hole of size 0 is shut
+    tap({500, 1650});
+    tap({150, 1650});
+    EXPECT_EQ(1, buys);
+    EXPECT_EQ(0, sells);
+
+    // The tutorial's "twice the canvas" hole opens everything.
+    RectOf(closed).SetPivot({.5f, .5f});
+    RectOf(closed).SetSizeDelta({2160, 3840});
+    EXPECT_EQ((Names{"SellBtn"}), HitNames({150, 1650}));
+    holder.SetActive(false);
+    tap({150, 1650});
+    EXPECT_EQ(1, sells);
+}
+
+TEST_F(HitTest, WorldCollidersFollowInterfaceHits) {
+    auto& camObject = rt.CreateObject("Main Camera");
+    camObject.AddComponent<Engine::Camera>();
+    auto& cell = rt.CreateObject("Cell");
+    cell.AddComponent<Engine::BoxCollider2D>(Vec2{1, 1});
+    auto& hidden = rt.CreateObject("Hidden");
+    hidden.AddComponent<Engine::BoxCollider2D>(Vec2{1, 1});
+    hidden.SetLayer(2);  // "Ignore Raycast"
+    Box("Hud", {500, 900, 100, 100});
+
+    Vec2 centre{540, 960};  // world origin through the camera
+    EXPECT_EQ((Names{"Hud", "Cell"}), HitNames(centre));
+    std::vector<Engine::RaycastResult> hits;
+    events().RaycastAll(centre, hits);
+    ASSERT_EQ(2u, hits.size());
+    EXPECT_TRUE(hits[0].isInterface());
+    EXPECT_EQ(Engine::kUiLayer, hits[0].gameObject->layer());
+    EXPECT_FALSE(hits[1].isInterface());
+    EXPECT_EQ(0, hits[1].gameObject->layer());
+}
+
+TEST_F(HitTest, FindsActiveElementsByNameDepthFirst) {
+    auto& panel = Box("Panel", {0, 0, 400, 400});
+    auto& inner = Box("Inner", {0, 0, 200, 200}, &panel);
+    auto& deep = Box("ClaimBtn", {20, 20, 40, 40}, &inner);
+    Box("ClaimBtn", {300, 300, 60, 40}, &panel);  // later sibling: found second
+    EXPECT_EQ(&deep, Engine::FindUiElement(rt, "ClaimBtn"));
+    auto centre = Engine::UiElementScreenCenter(deep);
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(Vec2(40, 40), *centre);
+    inner.SetActive(false);
+    auto* other = Engine::FindUiElement(rt, "ClaimBtn");
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ(Vec2(330, 320), *Engine::UiElementScreenCenter(*other));
+    EXPECT_EQ(nullptr, Engine::FindUiElement(rt, "NoSuchBtn"));
+}
+
+}  // namespace
