@@ -32,7 +32,7 @@ void PutPixel(SDL_Surface* s, int x, int y, Uint8 r, Uint8 g, Uint8 b, Uint8 a) 
 
 ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::filesystem::path assetsRoot)
     : renderer_(renderer), root_(std::move(assetsRoot)) {
-    LoadManifest();
+    if (!root_.empty()) LoadManifest();
 }
 
 void ArtLibrary::UseRoot(const std::filesystem::path& assetsRoot) {

@@ -164,20 +164,21 @@ void Renderer::DrawTextRuns(const std::vector<ColorRun>& runs, Vec2 centre, floa
         for (const ColorRun& run : runs) {
             const TextImage* img = texts_.Get(run.text, px, bold, outlinePx);
             if (!img) continue;
-            if (img->outline) {
-                int ow = 0, oh = 0;
-                SDL_QueryTexture(img->outline, nullptr, nullptr, &ow, &oh);
-                batch_.Rect(img->outline, {ox - outlinePx * k, top - outlinePx * k, ow * k, oh * k},
-                            0, 0, 1, 1, oc);
-            }
+            const TextSprite& o = img->outline;
+            if (o.texture)
+                batch_.Rect(o.texture,
+                            {ox - outlinePx * k, top - outlinePx * k, o.width * k, o.height * k},
+                            o.u0, o.v0, o.u1, o.v1, oc);
             ox += img->width * k;
         }
     }
     for (const ColorRun& run : runs) {
         const TextImage* img = texts_.Get(run.text, px, bold, outlinePx);
         if (!img) continue;
-        batch_.Rect(img->fill, {x, top, img->width * k, img->height * k}, 0, 0, 1, 1,
-                    ToSdlColor(run.color, alphaMul));
+        const TextSprite& f = img->fill;
+        if (f.texture)
+            batch_.Rect(f.texture, {x, top, f.width * k, f.height * k}, f.u0, f.v0, f.u1, f.v1,
+                        ToSdlColor(run.color, alphaMul));
         x += img->width * k;
     }
 }

@@ -81,6 +81,66 @@ TTF_Font* FontCache::Font(int px, bool bold, int outlinePx) {
     return fonts_.emplace(key, std::move(f)).first->second.get();
 }
 
+TextSprite TextCache::Place(SDL_Surface* s, TexturePtr& own, std::uint64_t& pageSerial) {
+    TextSprite out;
+    if (!s) return out;
+    out.width = s->w;
+    out.height = s->h;
+    constexpr int pad = 2;  // keeps filtering from reaching a neighbour
+    const int w = s->w + pad, h = s->h + pad;
+    if (w > kPageSize || h > kPageSize) {
+        own = MakeTexture(renderer_, s);
+        out.texture = own.get();
+        pageSerial = 0;
+        return out;
+    }
+    SurfacePtr converted;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!converted) return out;
+        s = converted.get();
+    }
+    Page* page = pages_.empty() || pages_.back().full ? nullptr : &pages_.back();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!page) {
+            Page p;
+            p.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize));
+            if (!p.texture) return out;
+            SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
+            // A fresh page must start transparent everywhere, gaps included.
+            std::vector<std::uint32_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
+            SDL_UpdateTexture(p.texture.get(), nullptr, clear.data(), kPageSize * 4);
+            p.serial = nextSerial_++;
+            pages_.push_back(std::move(p));
+            page = &pages_.back();
+        }
+        if (page->x + w > kPageSize) {
+            page->x = 0;
+            page->y += page->shelf;
+            page->shelf = 0;
+        }
+        if (page->y + h > kPageSize) {
+            page->full = true;
+            page = nullptr;
+            continue;
+        }
+        SDL_Rect dst{page->x, page->y, s->w, s->h};
+        SDL_UpdateTexture(page->texture.get(), &dst, s->pixels, s->pitch);
+        out.texture = page->texture.get();
+        out.u0 = static_cast<float>(dst.x) / kPageSize;
+        out.v0 = static_cast<float>(dst.y) / kPageSize;
+        out.u1 = static_cast<float>(dst.x + dst.w) / kPageSize;
+        out.v1 = static_cast<float>(dst.y + dst.h) / kPageSize;
+        pageSerial = page->serial;
+        page->x += w;
+        page->shelf = std::max(page->shelf, h);
+        return out;
+    }
+    return out;
+}
+
 const TextImage* TextCache::Get(std::string_view utf8, int px, bool bold, int outlinePx) {
     if (utf8.empty()) return nullptr;
     Key key{std::string(utf8), px, bold, outlinePx};
@@ -95,15 +155,13 @@ const TextImage* TextCache::Get(std::string_view utf8, int px, bool bold, int ou
     SurfacePtr fill(TTF_RenderUTF8_Blended(font, key.text.c_str(), white));
     if (!fill) return nullptr;
     Entry e;
-    e.fill = MakeTexture(renderer_, fill.get());
-    e.image.fill = e.fill.get();
+    e.image.fill = Place(fill.get(), e.ownFill, e.fillPage);
     e.image.width = fill->w;
     e.image.height = fill->h;
     if (outlinePx > 0) {
         if (TTF_Font* of = fonts_.Font(px, bold, outlinePx)) {
             SurfacePtr out(TTF_RenderUTF8_Blended(of, key.text.c_str(), white));
-            e.outline = MakeTexture(renderer_, out.get());
-            e.image.outline = e.outline.get();
+            e.image.outline = Place(out.get(), e.ownOutline, e.outlinePage);
             e.image.outlinePx = outlinePx;
         }
     }
@@ -114,6 +172,15 @@ const TextImage* TextCache::Get(std::string_view utf8, int px, bool bold, int ou
 
 void TextCache::EndFrame() {
     ++frame_;
+    // Space on a page is not reused piecemeal; once two pages are full the oldest goes, with the
+    // texts on it, which are rasterised again when next drawn.
+    while (pages_.size() > 2 && pages_.front().full) {
+        const std::uint64_t gone = pages_.front().serial;
+        std::erase_if(entries_, [gone](const auto& kv) {
+            return kv.second.fillPage == gone || kv.second.outlinePage == gone;
+        });
+        pages_.erase(pages_.begin());
+    }
     if (frame_ % 60 != 0) return;
     std::erase_if(entries_,
                   [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "app/render/sdl_handles.h"
 
@@ -38,22 +39,37 @@ class FontCache {
     std::map<std::tuple<int, bool, int>, FontPtr> fonts_;
 };
 
-struct TextImage {
-    SDL_Texture* fill = nullptr;
-    SDL_Texture* outline = nullptr;  // larger by outlinePx on every side
-    int width = 0, height = 0;       // of the fill
-    int outlinePx = 0;
+// A rasterised piece of text: a rectangle of a shared atlas page (or of its own texture when too
+// big for a page), white, to be tinted when drawn.
+struct TextSprite {
+    SDL_Texture* texture = nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    int width = 0, height = 0;  // pixels
 };
 
+struct TextImage {
+    TextSprite fill;
+    TextSprite outline;  // larger by outlinePx on every side
+    int outlinePx = 0;
+    int width = 0, height = 0;  // of the fill
+};
+
+// Texts share atlas pages so a screen full of labels is one draw call, not one per label: each
+// draw call costs far more than its pixels on a software rasteriser such as llvmpipe.
 class TextCache {
   public:
     TextCache(SDL_Renderer* r, FontCache& fonts) : renderer_(r), fonts_(fonts) {}
-    // Null for an empty string or when no font is available.
+    // Null for an empty string or when no font is available. The pointer stays valid until the
+    // next EndFrame.
     const TextImage* Get(std::string_view utf8, int px, bool bold, int outlinePx);
-    // Drops what was not drawn for a while; call once per drawn frame.
+    // Drops what was not drawn for a while and retires full atlas pages; once per drawn frame,
+    // after the frame's geometry went out.
     void EndFrame();
     int rasterisations() const { return rasterisations_; }
     std::size_t size() const { return entries_.size(); }
+    std::size_t pages() const { return pages_.size(); }
+
+    static constexpr int kPageSize = 1024;
 
   private:
     struct Key {
@@ -70,14 +86,26 @@ class TextCache {
                    (static_cast<std::size_t>(k.outline) << 14);
         }
     };
+    struct Page {
+        TexturePtr texture;
+        std::uint64_t serial = 0;
+        int x = 0, y = 0, shelf = 0;  // shelf packing cursor
+        bool full = false;
+    };
     struct Entry {
-        TexturePtr fill, outline;
+        TexturePtr ownFill, ownOutline;               // only for texts too big for a page
+        std::uint64_t fillPage = 0, outlinePage = 0;  // serials; 0 for own textures
         TextImage image;
         std::uint64_t lastUsed = 0;
     };
+    // Copies the surface into a page (or its own texture) and describes where it went.
+    TextSprite Place(SDL_Surface* s, TexturePtr& own, std::uint64_t& pageSerial);
+
     SDL_Renderer* renderer_;
     FontCache& fonts_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::vector<Page> pages_;
+    std::uint64_t nextSerial_ = 1;
     std::uint64_t frame_ = 0;
     int rasterisations_ = 0;
 };

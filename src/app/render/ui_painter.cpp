@@ -352,15 +352,16 @@ void UiPainter::DrawText(Engine::Text& text, float alpha) {
             const float x0 = left + run.x;
             const float y0 = top - (run.y + (run.height - h) / 2);  // top of the glyph box
             if (pass == 0) {
-                if (!img->outline) continue;
-                int ow = 0, oh = 0;
-                SDL_QueryTexture(img->outline, nullptr, nullptr, &ow, &oh);
-                const float o = static_cast<float>(img->outlinePx) * k;
-                Piece(f, img->outline, x0 - o, y0 + o - oh * k, x0 - o + ow * k, y0 + o, 0, 0, 1, 1,
-                      ToSdlColor(text.outlineColor, alpha));
+                const TextSprite& o = img->outline;
+                if (!o.texture) continue;
+                const float off = static_cast<float>(img->outlinePx) * k;
+                Piece(f, o.texture, x0 - off, y0 + off - o.height * k, x0 - off + o.width * k,
+                      y0 + off, o.u0, o.v0, o.u1, o.v1, ToSdlColor(text.outlineColor, alpha));
             } else {
-                Piece(f, img->fill, x0, y0 - h, x0 + static_cast<float>(img->width) * k, y0, 0, 0,
-                      1, 1, ToSdlColor(run.color, alpha));
+                const TextSprite& g = img->fill;
+                if (!g.texture) continue;
+                Piece(f, g.texture, x0, y0 - h, x0 + static_cast<float>(g.width) * k, y0, g.u0,
+                      g.v0, g.u1, g.v1, ToSdlColor(run.color, alpha));
             }
         }
     }
