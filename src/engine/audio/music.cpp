@@ -140,6 +140,15 @@ std::optional<ChordDegree> ParseChordDegree(std::string_view numeral) {
     return std::nullopt;
 }
 
+std::vector<ChordDegree> DefaultProgression() {
+    std::vector<ChordDegree> p(4);
+    p[1].offset = 7;
+    p[2].offset = 9;
+    p[2].minor = true;
+    p[3].offset = 5;
+    return p;
+}
+
 std::size_t MusicFrames(const MusicRecipe& recipe) {
     double seconds = recipe.bars * 4 * 60.0 / recipe.tempo;
     return static_cast<std::size_t>(std::llround(seconds * kAudioSampleRate));

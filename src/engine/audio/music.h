@@ -26,12 +26,14 @@ struct ChordDegree {
 // Upper case major, lower case minor, I to VII; anything else is none.
 std::optional<ChordDegree> ParseChordDegree(std::string_view numeral);
 
+std::vector<ChordDegree> DefaultProgression();
+
 struct MusicRecipe {
     float tempo = 124.0f;  // beats a minute, four beats a bar
     int bars = 8;
     int root = 60;  // MIDI note of the tonic (60 = middle C)
-    std::vector<ChordDegree> progression{{0, false}, {7, false}, {9, true}, {5, false}};
-    float drums = 1.0f;  // part levels
+    std::vector<ChordDegree> progression = DefaultProgression();  // I V vi IV
+    float drums = 1.0f;                                           // part levels
     float bass = 1.0f;
     float chords = 1.0f;
     float lead = 1.0f;

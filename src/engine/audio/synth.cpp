@@ -11,6 +11,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // Shorter ramps than these click audibly, whatever the recipe asks for.
 constexpr float kMinAttack = 0.002f;
 constexpr float kMinRelease = 0.005f;
+constexpr std::size_t kControlStep = 16;
 
 // xorshift32: tiny, fast and the same everywhere.
 struct NoiseSource {
@@ -77,25 +78,26 @@ struct Oscillator {
     }
 };
 
-// Topology-preserving state-variable filter: stays stable while its cut-off moves every sample.
+// Topology-preserving state-variable filter: stays stable while its cut-off moves.
 struct Svf {
+    static constexpr double k = 1.4142135623730951;  // Butterworth damping
     double ic1 = 0, ic2 = 0;
-    // Returns {low, high}.
-    std::pair<double, double> Process(double x, double cutoffHz) {
+    double a1 = 1, a2 = 0, a3 = 0;
+    void SetCutoff(double cutoffHz) {
         double fc = std::clamp(cutoffHz, 10.0, 0.45 * kAudioSampleRate);
         double g = std::tan(kTwoPi * 0.5 * fc / kAudioSampleRate);
-        constexpr double k = 1.4142135623730951;  // Butterworth damping
-        double a1 = 1.0 / (1.0 + g * (g + k));
-        double a2 = g * a1;
-        double a3 = g * a2;
+        a1 = 1.0 / (1.0 + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
+    }
+    // Returns {low, high}.
+    std::pair<double, double> Process(double x) {
         double v3 = x - ic2;
         double v1 = a1 * ic1 + a2 * v3;
         double v2 = ic2 + a2 * ic1 + a3 * v3;
         ic1 = 2 * v1 - ic1;
         ic2 = 2 * v2 - ic2;
-        double low = v2;
-        double high = x - k * v1 - v2;
-        return {low, high};
+        return {v2, x - k * v1 - v2};
     }
 };
 
@@ -197,21 +199,24 @@ void MixBuffer::AddNote(const ToneRecipe& tone, double startSeconds, float lengt
     const float rightGain =
         channels_ == 2 ? static_cast<float>(std::sin(p) * 1.4142135623730951) : 1;
 
+    if (tone.highPassHz > 0) highPass.SetCutoff(tone.highPassHz);
+    double hz = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kAudioSampleRate;
-        double hz = SweepHz(tone, std::min(t / sweepTime, 1.0)) * transpose;
-        if (tone.vibratoSemitones != 0 && tone.vibratoHz > 0)
-            hz *=
-                std::pow(2.0, tone.vibratoSemitones / 12.0 * std::sin(kTwoPi * tone.vibratoHz * t));
+        // Pitch and cut-off move at a control rate: a step every 16 samples (0.4 ms) is far
+        // below what the ear resolves and saves most of the rendering time.
+        if (i % kControlStep == 0) {
+            hz = SweepHz(tone, std::min(t / sweepTime, 1.0)) * transpose;
+            if (tone.vibratoSemitones != 0 && tone.vibratoHz > 0)
+                hz *=
+                    std::exp2(tone.vibratoSemitones / 12.0 * std::sin(kTwoPi * tone.vibratoHz * t));
+            if (lpStart > 0) lowPass.SetCutoff(lpStart * std::pow(lpEnd / lpStart, t / length));
+        }
         double x = osc.Next(hz, noise);
         if (tone.voice2) x += tone.voice2->gain * osc2.Next(hz * tone.voice2->ratio, noise);
         if (noiseMix > 0) x = x * (1.0 - noiseMix) + noise.Next() * noiseMix;
-        if (lpStart > 0) {
-            double u = t / length;
-            double cutoff = lpStart * std::pow(lpEnd / lpStart, u);
-            x = lowPass.Process(x, cutoff).first;
-        }
-        if (tone.highPassHz > 0) x = highPass.Process(x, tone.highPassHz).second;
+        if (lpStart > 0) x = lowPass.Process(x).first;
+        if (tone.highPassHz > 0) x = highPass.Process(x).second;
         // DC blocker: pulse waves with uneven duty and held noise drift off centre.
         double y = x - dcIn + dcPole * dcOut;
         dcIn = x;
