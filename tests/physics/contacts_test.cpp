@@ -132,6 +132,12 @@ TEST_F(PhysicsFixture, DeactivatedObjectLeavesTheWorldAndReturns) {
     Frames(2);
     EXPECT_EQ(log.size(), 4u);
     EXPECT_EQ(world.colliderCount(), 2u);
+
+    // Back to the pool and out again between two steps, still touching: a new life, a new begin.
+    enemy.SetActive(false);
+    enemy.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(log.size(), 6u);
 }
 
 TEST_F(PhysicsFixture, NothingMovesOrReportsWhileTimeStands) {
@@ -156,6 +162,7 @@ TEST_F(PhysicsFixture, ObjectDestroyedInACallbackHearsNoMore) {
     shot.AddComponent<Engine::Rigidbody2D>(RT::Kinematic);
     shot.AddComponent<Engine::CircleCollider2D>(0.5f).SetIsTrigger(true);
     shot.AddComponent<ContactLog>(log, [&](Collider2D&) { rt.Destroy(shot); });
+    shot.AddComponent<ContactLog>(log);  // after the destroying one: must hear nothing
     Make("e1", {.at = {0.3f, 0}});
     Make("e2", {.at = {-0.3f, 0}});
     Frames(1);
