@@ -6,6 +6,7 @@
 
 #include "app/game_app.h"
 #include "app/tools/save_tools.h"
+#include "app/tools/sound_export.h"
 #include "engine/core/json_data.h"
 #include "engine/core/paths.h"
 
@@ -18,11 +19,13 @@ int RunCommandLine(int argc, char** argv) {
     std::string dataDir, assetsDir, script;
     std::uint64_t seed = 1;
     bool headless = false;
+    bool demo = false;
     app.add_option("--data-dir", dataDir, "Folder for the save file, preferences and logs");
     app.add_option("--assets", assetsDir, "Folder holding data/ and assets/ (default: found automatically)");
     app.add_option("--seed", seed, "Seed of the game's random generator");
     app.add_flag("--headless", headless, "Run without a window (needs --script)");
     app.add_option("--script", script, "Scripted play: a file of commands, or - for standard input");
+    app.add_flag("--demo", demo, "Show the engine demo scene instead of the game");
 
     auto* save = app.add_subcommand("save", "Inspect or write save files");
     save->require_subcommand(1);
@@ -40,6 +43,12 @@ int RunCommandLine(int argc, char** argv) {
     auto* dump = nrbf->add_subcommand("dump", "Print any MS-NRBF stream as JSON");
     dump->add_option("FILE", dumpFile, "The stream")->required();
 
+    auto* sounds = app.add_subcommand("sounds", "The game's synthesised sounds");
+    sounds->require_subcommand(1);
+    std::string exportDir;
+    auto* exportCmd = sounds->add_subcommand("export", "Write every sound as a WAV file");
+    exportCmd->add_option("DIR", exportDir, "Folder to write into")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -54,6 +63,10 @@ int RunCommandLine(int argc, char** argv) {
     if (*show) return Tools::SaveShow(showFile, std::cout, std::cerr);
     if (*write) return Tools::SaveWrite(writeJson, writeFile, std::cout, std::cerr);
     if (*dump) return Tools::NrbfDump(dumpFile, std::cout, std::cerr);
+    if (*exportCmd) {
+        auto root = Engine::LocateResourceRoot(argv[0], assetsDir);
+        return ExportSounds(root / "data" / "sounds.json", exportDir);
+    }
 
     if (headless && script.empty()) {
         std::cerr << "ostmere: --headless needs --script FILE (or - for standard input)\n\n"
@@ -66,6 +79,7 @@ int RunCommandLine(int argc, char** argv) {
     options.resourceRoot = Engine::LocateResourceRoot(argv[0], assetsDir);
     options.seed = seed;
     options.headless = headless || !script.empty();
+    if (demo) options.firstScene = "Demo";
     try {
         if (options.headless) return RunHeadless(options, script);
         return RunWindowed(options);

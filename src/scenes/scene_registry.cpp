@@ -7,6 +7,7 @@ namespace Ostmere::Scenes {
 void RegisterAll(Engine::Runtime& rt) {
     rt.RegisterScene(kStartupScene, BuildStartupScene);
     rt.RegisterScene(kBattleScene, BuildBattleScene);
+    rt.RegisterScene(kDemoScene, BuildDemoScene);
 }
 
 }  // namespace Ostmere::Scenes

@@ -9,11 +9,13 @@ namespace Ostmere::Scenes {
 
 inline constexpr const char* kStartupScene = "Startup";
 inline constexpr const char* kBattleScene = "MainScene";
+inline constexpr const char* kDemoScene = "Demo";
 
 void RegisterAll(Engine::Runtime& rt);
 
 // Builders, one per scene.
 void BuildStartupScene(Engine::Runtime& rt);
 void BuildBattleScene(Engine::Runtime& rt);
+void BuildDemoScene(Engine::Runtime& rt);
 
 }  // namespace Ostmere::Scenes
