@@ -173,8 +173,8 @@ TEST_F(SequenceTest, AStepWhoseTargetDiesIsSkippedAndTheRestGoesOn) {
     int doomedCalls = 0;
     bool done = false;
     Sequence seq = tweens.CreateSequence();
-    seq.Append(DOLocalMoveX(doomed.transform(), 1, 0.5f).OnComplete([&] { ++doomedCalls; }))
-        .Join(DOLocalMoveX(tr, 1, 0.5f))
+    seq.Append(DOLocalMoveX(tr, 1, 0.5f))
+        .Join(DOLocalMoveX(doomed.transform(), 1, 0.5f).OnComplete([&] { ++doomedCalls; }))
         .OnComplete([&] { done = true; });
     Frames(1);
     rt.Destroy(doomed);
@@ -182,6 +182,24 @@ TEST_F(SequenceTest, AStepWhoseTargetDiesIsSkippedAndTheRestGoesOn) {
     EXPECT_EQ(doomedCalls, 0);
     EXPECT_TRUE(done);
     EXPECT_EQ(X(), 1.0f);
+}
+
+TEST_F(SequenceTest, WithoutATargetItDiesWithTheObjectOfItsFirstStep) {
+    auto& doomed = rt.CreateObject("doomed");
+    int calls = 0;
+    Sequence seq = tweens.CreateSequence();
+    seq.Append(DOScale(doomed.transform(), 2.0f, 0.2f))
+        .Append(DOLocalMoveX(tr, 1, 0.2f))
+        .AppendCallback([&] { ++calls; })
+        .OnComplete([&] { ++calls; });
+    Frames(1);
+    // Only the life is shared: killing by the step's target leaves the sequence alone.
+    EXPECT_EQ(tweens.KillTarget(&doomed.transform()), 0);
+    EXPECT_TRUE(seq.IsPlaying());
+    rt.Destroy(doomed);
+    Seconds(0.5f);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(seq.IsActive());
 }
 
 TEST_F(SequenceTest, StepsCannotBeAddedOnceItPlaysOrTwice) {

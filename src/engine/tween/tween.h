@@ -102,7 +102,9 @@ class Tween {
 // A timeline of tweens and callbacks driven as one. Build it right after creating it: Append plays
 // after everything so far, Join together with the last one added, Insert at a time. A tween put
 // into a sequence belongs to it: configure it before adding it; its own update setting no longer
-// matters, an endless loop inside counts as one play, and killing the sequence kills it.
+// matters, an endless loop inside counts as one play, and killing the sequence kills it. A sequence
+// dies with its target's object (SetTarget) or, without one, with the object of its first tween;
+// give a sequence of callbacks alone a target so that it ends with the scene it belongs to.
 class Sequence {
   public:
     Sequence() = default;

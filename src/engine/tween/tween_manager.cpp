@@ -663,6 +663,9 @@ void TweenManager::AddToSequence(const Sequence& seq, Tween tween, double at, bo
     }
     const double start = join ? s->lastInsert : at;
     const int loops = t->Endless() ? 1 : t->loops;
+    // A sequence with no target of its own lives only as long as its first step's object, so
+    // its callbacks never run on behalf of a destroyed object.
+    if (!s->target.life && t->target.life) s->target.life = t->target.life;
     t->sequence = seq.index_;
     t->at = start;
     t->childFull = static_cast<double>(t->delay) + static_cast<double>(t->duration) * loops;
