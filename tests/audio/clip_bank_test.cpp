@@ -23,6 +23,8 @@ TEST(ClipBank, ShippedTableHasADistinctSoundForEveryGameKey) {
         EXPECT_GT(clip->pcm.Seconds(), 0.02);
         EXPECT_LT(clip->pcm.Seconds(), 2.0);  // effects, not music
         EXPECT_TRUE(seen.insert(clip->pcm.samples).second) << "same samples as another key";
+        EXPECT_LE(AudioTest::AbsSample(clip->pcm.samples.front()), 2);  // no click at either end
+        EXPECT_LE(AudioTest::AbsSample(clip->pcm.samples.back()), 2);
     }
     EXPECT_EQ(bank.Find("music"), bank.music());
     EXPECT_EQ(bank.Find("tap"), nullptr);  // keys are case-sensitive
