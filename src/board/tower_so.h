@@ -1,8 +1,11 @@
 // One turret kind of the catalog: designer data, one record per level. Merging two turrets of a
-// kind yields the kind one level up. Plain data; the catalog and its lookups live with the board.
+// kind yields the kind one level up. Plain data; the catalog and its lookups live with the board
+// (tower_creater.h).
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Ostmere {
 
@@ -14,7 +17,13 @@ struct TowerSO {
     std::string bullet;     // template of the projectile it fires
     int damege = 0;         // damage per hit
     float attackRange = 0;  // world units
-    float attackRate = 0;
+    float attackRate = 0;   // shots per second
 };
+
+// The catalog file (data/towers.json). The board relies on one kind per level from 1 up without
+// gaps and on unique names, so a file that breaks either is refused with the place and the reason
+// (Engine::DataError), as is any missing or mistyped field.
+std::vector<TowerSO> LoadTowerCatalog(const std::filesystem::path& file);
+std::vector<TowerSO> ParseTowerCatalog(const std::string& text, const std::string& name);
 
 }  // namespace Ostmere
