@@ -1,0 +1,93 @@
+// Builds an object graph and writes it in the layout of the .NET binary formatter:
+//   - the header names the root as object 1 (header id -1, version 1.0);
+//   - ids come from one counter in the order the formatter hands them out: the root, then each
+//     library when it is first needed, each string when it is first written, each referenced
+//     object when a member first refers to it; value-type objects written in place take the
+//     counter's next value negated;
+//   - a class's metadata is written once (with member types) and later objects of the same class
+//     are ClassWithId records pointing at the first;
+//   - primitive members are written in place; a string is a BinaryObjectString the first time and
+//     a MemberReference to it afterwards; other reference objects are MemberReferences, and the
+//     objects themselves follow, in the order their ids were given;
+//   - runs of null array elements become ObjectNull, ObjectNullMultiple256 or ObjectNullMultiple;
+//   - MessageEnd closes the stream.
+//
+//   Graph g;
+//   auto root = g.Class("Point", kLibrary);
+//   g.Add(root, "x", Graph::Member::Prim(PrimitiveType::Int32),
+//   Graph::Item::Of(Primitive::Int32(3))); std::string bytes = Serialize(g, root);
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/nrbf/format.h"
+#include "engine/nrbf/model.h"
+
+namespace Engine::Nrbf {
+
+class Graph {
+  public:
+    using Handle = std::uint32_t;
+
+    // What a member or element holds.
+    struct Item {
+        enum class Kind : std::uint8_t { Null, Primitive, String, Object } kind = Kind::Null;
+        Primitive primitive;
+        std::string text;
+        Handle object = 0;
+
+        static Item Null() { return {}; }
+        static Item Of(Primitive p);
+        static Item String(std::string s);
+        static Item Ref(Handle h);
+    };
+
+    // A member's declared type; a Class type names its library, whose id the writer assigns.
+    struct Member {
+        BinaryType binaryType = BinaryType::Object;
+        PrimitiveType primitive = PrimitiveType::None;
+        std::string className;
+        std::string library;
+
+        static Member Of(BinaryType t);
+        static Member Prim(PrimitiveType p);
+        static Member PrimArray(PrimitiveType p);
+        static Member SystemClass(std::string name);
+        static Member Class(std::string name, std::string library);
+    };
+
+    // A class instance; an empty library makes it a system class (one of the core library).
+    // Value types are written in place where they are used, never referenced.
+    Handle Class(std::string name, std::string library = {}, bool valueType = false);
+    void Add(Handle cls, std::string name, Member type, Item value);
+
+    Handle PrimitiveArray(Nrbf::PrimitiveArray values);
+    Handle StringArray(std::vector<Item> values);  // strings and nulls
+    Handle StringArray(const std::vector<std::string>& values);
+    Handle ObjectArray(std::vector<Item> values);
+    // A one-dimensional array of any element type, written as a BinaryArray record.
+    Handle Array(Member element, std::vector<Item> values);
+
+  private:
+    friend class GraphSerializer;
+    struct Node {
+        enum class Kind : std::uint8_t { Class, PrimitiveArray, StringArray, ObjectArray, Array };
+        Kind kind = Kind::Class;
+        std::string name, library;
+        bool valueType = false;
+        std::vector<std::string> memberNames;
+        std::vector<Member> memberTypes;
+        std::vector<Item> items;  // member values or elements
+        Member element;
+        Nrbf::PrimitiveArray primitives;
+    };
+    Handle Push(Node n);
+    std::vector<Node> nodes_;
+};
+
+std::string Serialize(const Graph& graph, Graph::Handle root);
+
+}  // namespace Engine::Nrbf
