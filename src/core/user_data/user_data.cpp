@@ -1,0 +1,41 @@
+#include "core/user_data/user_data.h"
+
+#include "core/user_data/game_utility.h"
+#include "engine/core/runtime.h"
+
+namespace Ostmere {
+
+namespace {
+void SaveToCurrentRuntime(const UserData& data) {
+    Engine::Runtime* rt = Engine::Runtime::TryCurrent();
+    if (!rt || rt->dataFolder().empty()) return;
+    Pellum::GameUtility::SavePlayerData(data, rt->dataFolder());
+}
+}  // namespace
+
+std::vector<std::string>& UserData::SequenceTower() {
+    if (!sequenceTower) sequenceTower.emplace();
+    return *sequenceTower;
+}
+
+void UserData::SetIsAgree(bool value, const std::filesystem::path& dataFolder) {
+    isAgree = value;
+    Pellum::GameUtility::SavePlayerData(*this, dataFolder);
+}
+
+void UserData::SetIsAgree(bool value) {
+    isAgree = value;
+    SaveToCurrentRuntime(*this);
+}
+
+void UserData::SetFirstInGame(bool var, const std::filesystem::path& dataFolder) {
+    firstInGame = var;
+    Pellum::GameUtility::SavePlayerData(*this, dataFolder);
+}
+
+void UserData::SetFirstInGame(bool var) {
+    firstInGame = var;
+    SaveToCurrentRuntime(*this);
+}
+
+}  // namespace Ostmere

@@ -1,0 +1,20 @@
+// UserData as JSON with the record's field names, for the save tools and scripted play.
+// Reading is strict about what is there and lenient about what is not: an unknown field or a
+// value of the wrong type is an error naming the field; a missing field keeps its default.
+// sequenceTower may be null (an absent list).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/user_data/user_data.h"
+
+namespace Ostmere {
+
+nlohmann::json UserDataToJson(const UserData& data);
+// The record, or nullopt with a message in `error`.
+std::optional<UserData> UserDataFromJson(const nlohmann::json& json, std::string& error);
+
+}  // namespace Ostmere
