@@ -47,6 +47,9 @@ void Renderer::SetClip(const SDL_Rect* r) {
 void Renderer::Draw(Engine::Runtime& rt, const Engine::Viewport& vp) {
     stats_ = {};
     batch_.ResetStats();
+    // A size change (full screen, a resize) reaches SDL's renderer only with the next events;
+    // taking the drawable size now keeps this frame from drawing into the old viewport.
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

@@ -1,0 +1,18 @@
+// The windowed game loop: events, one runtime step on the real frame time, drawing, presenting,
+// until the window is closed or the game asks to quit. Vsync paces it; without vsync it sleeps to
+// the runtime's target frame rate.
+#pragma once
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Ostmere::App {
+
+class FrontEnd;
+
+// Returns when the window was closed (the runtime has heard OnApplicationQuit) or the runtime
+// requested quit. Returns the number of frames run.
+long RunWindowLoop(Engine::Runtime& rt, FrontEnd& frontEnd);
+
+}  // namespace Ostmere::App
