@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <set>
+#include <sstream>
+
+#include "run_binary.h"
+
+namespace fs = std::filesystem;
+using AppTest::RunOstmere;
+
+namespace {
+
+TEST(CommandLine, WrongUsagePrintsTheUsageAndExitsTwo) {
+    for (const char* args : {"--no-such-flag", "--seed notanumber", "save", "save show",
+                             "--headless", "nrbf dump"}) {
+        auto r = RunOstmere(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.err.find("Usage"), std::string::npos) << args << "\n" << r.err;
+    }
+}
+
+TEST(ScriptedPlay, AnErrorStopsTheRunAndNamesItsLine) {
+    fs::path data = AppTest::FreshFolder("data");
+    struct Case {
+        const char* script;
+        const char* expect;
+    };
+    for (const Case& c : {Case{"frames 2\n# fine\n\nframes x\n", "stdin:4:"},
+                          Case{"frames 1\nteleport 3 4\n", "stdin:2: unknown command 'teleport'"},
+                          Case{"click NoSuchButton\n", "stdin:1: no active interface element"},
+                          Case{"pref volume int 1.5\n", "stdin:1:"}}) {
+        auto r = RunOstmere("--headless --data-dir '" + data.string() + "' --script -", c.script);
+        EXPECT_NE(r.exitCode, 0) << c.script;
+        EXPECT_NE(r.err.find(c.expect), std::string::npos) << c.script << "\n" << r.err;
+    }
+}
+
+TEST(ScriptedPlay, PrintsStatePrefsAndRecordAsJsonLines) {
+    fs::path data = AppTest::FreshFolder("data");
+    auto r = RunOstmere("--headless --data-dir '" + data.string() + "' --script -",
+                        "frames 3\npref Name string Ada Lovelace\nprint prefs\nprint state\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string prefs, state;
+    std::getline(lines, prefs);
+    std::getline(lines, state);
+    EXPECT_EQ(nlohmann::json::parse(prefs)["Name"], "Ada Lovelace");
+    auto s = nlohmann::json::parse(state);
+    EXPECT_EQ(s["frame"], 3);  // `pref` and `print` run no frame
+    EXPECT_FLOAT_EQ(s["timeScale"].get<float>(), 1.0f);
+}
+
+TEST(ScriptedPlay, EmptyDataFolderGivesTheDefaultRecordAndQuitLeavesTheSave) {
+    fs::path data = AppTest::FreshFolder("data");
+    auto r = RunOstmere("--headless --data-dir '" + data.string() + "' --script -",
+                        "frames 120\nprint record\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto record = nlohmann::json::parse(r.out);
+    EXPECT_EQ(record["playerMoney"], 10);
+    EXPECT_EQ(record["towerNames"], (nlohmann::json{"Tower_Lv1", "Tower_Lv1"}));
+    ASSERT_TRUE(fs::exists(data / "player.corvane"));
+    auto shown = RunOstmere("save show '" + (data / "player.corvane").string() + "'");
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(nlohmann::json::parse(shown.out), record);
+}
+
+TEST(ScriptedPlay, ScreenshotOfTheDemoIsARealPicture) {
+    fs::path data = AppTest::FreshFolder("data");
+    fs::path shot = data / "demo.png";
+    auto r = RunOstmere("--headless --demo --data-dir '" + data.string() + "' --script -",
+                        "frames 30\nclick LaunchBtn\nframes 30\nscreenshot " + shot.string() + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    SDL_Surface* raw = IMG_Load(shot.string().c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->w, 540);
+    EXPECT_EQ(img->h, 960);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < img->h; y += 7) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(img->pixels) +
+                                                            y * img->pitch);
+        for (int x = 0; x < img->w; x += 7) colours.insert(row[x]);
+    }
+    SDL_FreeSurface(img);
+    EXPECT_GT(colours.size(), 50u);  // a drawn scene, not one flat colour
+}
+
+}  // namespace
