@@ -1,5 +1,6 @@
 // The battle scene ("MainScene"): the world camera over the map, with the army base at the origin.
 // The board, bench, waves and HUD join it as they are built.
+#include "board/board_layout.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -19,6 +20,9 @@ void BuildBattleScene(Engine::Runtime& rt) {
     // The map is drawn for a portrait screen 10 units tall.
     sprite.size = {10.0f * 1080.0f / 1920.0f, 10.0f};
     sprite.sortingOrder = -100;
+
+    // The grid, the bench and the buy, discard and box buttons.
+    BuildBoard(rt);
 }
 
 }  // namespace Ostmere::Scenes
