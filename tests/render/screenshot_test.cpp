@@ -162,6 +162,53 @@ TEST_F(ScreenshotTest, GroupAlphaMasksAndCutoutShapeWhatIsDrawn) {
     EXPECT_EQ(Pixel(270, 780).b, 0x40) << "the hole shows the world below";
 }
 
+TEST_F(ScreenshotTest, FillMethodsUncoverTheRightPartOfTheImage) {
+    using Engine::Image;
+    struct Case {
+        const char* name;
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        bool tl, tr, bl, br;  // which quadrants show
+    };
+    const Case cases[] = {
+        {"horizontal from the right", Image::FillMethod::Horizontal, Image::kOriginRight, true,
+         0.5f, false, true, false, true},
+        {"vertical from the bottom", Image::FillMethod::Vertical, Image::kOriginBottom, true, 0.5f,
+         false, false, true, true},
+        {"radial from the top, clockwise", Image::FillMethod::Radial360, Image::kOrigin360Top, true,
+         0.25f, false, true, false, false},
+        {"radial from the top, anticlockwise", Image::FillMethod::Radial360, Image::kOrigin360Top,
+         false, 0.25f, true, false, false, false},
+        {"radial from the bottom, three quarters", Image::FillMethod::Radial360,
+         Image::kOrigin360Bottom, true, 0.75f, true, true, true, false},
+    };
+    auto& canvas = Canvas();
+    auto& el = Element(canvas, {0, 0}, {400, 400});
+    auto& img = el.AddComponent<Image>();
+    img.sprite = "TowerBox";  // any drawing: the fill cuts its texture, not a plain panel
+    img.type = Image::Type::Filled;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        img.fillMethod = c.method;
+        img.fillOrigin = c.origin;
+        img.fillClockwise = c.clockwise;
+        img.fillAmount = c.amount;
+        rt.Step();
+        fe->Draw(rt);
+        // Quadrant centres of the 200 × 200 window pixels the image covers at (170..370, 380..580).
+        auto shown = [&](int x, int y) {
+            SDL_Color p = Pixel(x, y);
+            return !(p.r == 0x20 && p.g == 0x30 && p.b == 0x40);
+        };
+        EXPECT_EQ(shown(220, 430), c.tl);
+        EXPECT_EQ(shown(320, 430), c.tr);
+        EXPECT_EQ(shown(220, 530), c.bl);
+        EXPECT_EQ(shown(320, 530), c.br);
+    }
+}
+
 TEST_F(ScreenshotTest, ParticlesAreDrawnInTheWorld) {
     auto& go = rt.CreateObject("fx");
     auto& ps = go.AddComponent<Engine::ParticleSystem>();

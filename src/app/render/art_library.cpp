@@ -74,6 +74,9 @@ void ArtLibrary::LoadManifest() {
                 e.size = {s["size"].at(0).get<float>(), s["size"].at(1).get<float>()};
             if (s.contains("pivot"))
                 e.pivot = {s["pivot"].at(0).get<float>(), s["pivot"].at(1).get<float>()};
+            if (s.contains("slice"))
+                for (int k = 0; k < 4; ++k)
+                    e.slice[k] = s["slice"].at(k).get<float>();
             entries_[e.key] = std::move(e);
         }
     } catch (const std::exception& ex) {

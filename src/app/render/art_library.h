@@ -24,6 +24,9 @@ struct ArtEntry {
     bool worldSpace = true;  // size in world units; otherwise reference pixels
     Engine::Vec2 size{1, 1};
     Engine::Vec2 pivot{0.5f, 0.5f};  // from the bottom-left corner, y up
+    // Nine-slice borders (left, top, right, bottom) in pixels of the shown size; all zero when
+    // the drawing does not stretch that way.
+    float slice[4] = {0, 0, 0, 0};
 };
 
 struct ArtTexture {

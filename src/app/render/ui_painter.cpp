@@ -209,7 +209,10 @@ void UiPainter::DrawImage(Engine::Image& img, float alpha) {
             Piece(f, tex.texture, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
             return;
         case Engine::Image::Type::Sliced: {
-            const Engine::ImageBorder& b = img.border;
+            Engine::ImageBorder b = img.border;
+            // Without borders of its own the image takes the ones its drawing was made with.
+            if (entry && b.left == 0 && b.right == 0 && b.top == 0 && b.bottom == 0)
+                b = {entry->slice[0], entry->slice[3], entry->slice[2], entry->slice[1]};
             // Borders shrink together when the rectangle is smaller than both of them.
             float kx = std::min(1.0f, box.w / std::max(b.left + b.right, 1e-3f));
             float ky = std::min(1.0f, box.h / std::max(b.top + b.bottom, 1e-3f));
