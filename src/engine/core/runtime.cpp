@@ -30,6 +30,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_
     routines_ = std::make_unique<RoutineScheduler>(*this);
     objects_.reserve(1024);
     destroyQueue_.reserve(256);
+    destroyBatch_.reserve(256);
+    destroyScratch_.reserve(256);
+    delayedDestroys_.reserve(64);
 }
 
 Runtime::~Runtime() {
@@ -97,7 +100,9 @@ void Runtime::MarkDestroy(GameObject& object) {
 }
 
 void Runtime::DestroyNow(GameObject& root) {
-    std::vector<GameObject*> subtree;
+    // A member scratch list, so destroying (pooled effects, enemies) allocates nothing once warm.
+    std::vector<GameObject*>& subtree = destroyScratch_;
+    subtree.clear();
     subtree.push_back(&root);
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (auto* ch : subtree[i]->children_) subtree.push_back(ch);
@@ -119,9 +124,9 @@ void Runtime::FlushDestroyed() {
     if (destroyQueue_.empty()) return;
     // OnDestroy handlers may destroy more objects; keep going until the queue stays empty.
     while (!destroyQueue_.empty()) {
-        std::vector<GameObject*> batch;
-        batch.swap(destroyQueue_);
-        for (auto* o : batch) DestroyNow(*o);
+        destroyBatch_.clear();
+        destroyBatch_.swap(destroyQueue_);  // both keep their capacity
+        for (auto* o : destroyBatch_) DestroyNow(*o);
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->life_->alive; });
 }

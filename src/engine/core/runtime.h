@@ -149,6 +149,8 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> destroyQueue_;
+    std::vector<GameObject*> destroyBatch_;
+    std::vector<GameObject*> destroyScratch_;
     struct DelayedDestroy {
         Ref<GameObject> object;
         double at;
