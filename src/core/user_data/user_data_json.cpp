@@ -164,10 +164,11 @@ std::optional<UserData> UserDataFromJson(const json& j, std::string& error) {
         return std::nullopt;
     }
     UserData data;
-    for (const auto& [key, value] : j.items()) {
-        const UserDataField* f = FindUserDataField(key);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const json& value = it.value();
+        const UserDataField* f = FindUserDataField(it.key());
         if (!f) {
-            error = fmt::format("unknown field \"{}\" (the record has no such field)", key);
+            error = fmt::format("unknown field \"{}\" (the record has no such field)", it.key());
             return std::nullopt;
         }
         FieldReader reader(f->name);
