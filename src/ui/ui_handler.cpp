@@ -1,15 +1,98 @@
 #include "ui/ui_handler.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace Ostmere {
 
-void UiHandler::TurnOn(std::any /*value*/) {
+namespace {
+
+// Every panel of the runtime, for `print state` and the bench's panel test.
+struct PanelRegistry {
+    std::vector<Engine::Ref<UiHandler>> panels;
+};
+
+}  // namespace
+
+void UiHandler::Awake() {
+    Group();
+    auto& reg = runtime().Get<PanelRegistry>();
+    std::erase_if(reg.panels, [](const auto& r) { return !r; });
+    reg.panels.push_back(SelfRef<UiHandler>());
+}
+
+void UiHandler::OnDestroy() {
+    if (auto* reg = runtime().TryGet<PanelRegistry>())
+        std::erase_if(reg->panels, [this](const auto& r) { return !r || r.Raw() == this; });
+}
+
+Engine::CanvasGroup& UiHandler::Group() {
+    if (!canvasGroup) {
+        auto* group = gameObject().GetComponent<Engine::CanvasGroup>();
+        if (!group) group = &gameObject().AddComponent<Engine::CanvasGroup>();
+        canvasGroup = group->SelfRef<Engine::CanvasGroup>();
+    }
+    return *canvasGroup;
+}
+
+void UiHandler::TurnOn(std::any value) {
+    auto& clock = runtime().time();
+    currentTimeScale = clock.timeScale();
+    clock.SetTimeScale(0);
+    auto& group = Group();
+    // A fade-out still running would deactivate the panel we are opening when it ends.
+    Engine::DOKill(group);
+    group.alpha = 0;
     gameObject().SetActive(true);
+    Engine::DOFade(group, 1, fadeInDur).SetUpdate(true);
+    StopRoutine(opening_);
+    opening_ = StartRoutine(OnTurnOn(std::move(value)));
 }
 
 void UiHandler::TurnOff() {
-    gameObject().SetActive(false);
+    runtime().time().SetTimeScale(currentTimeScale);
+    auto& group = Group();
+    Engine::DOKill(group);
+    Engine::GameObject* self = &gameObject();
+    Engine::DOFade(group, 0, fadeOutDur).SetUpdate(true).OnComplete([self] {
+        self->SetActive(false);
+    });
+}
+
+std::string UiHandler::PanelName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+bool UiHandler::IsOpen() const {
+    return gameObject().activeInHierarchy();
+}
+
+std::vector<UiHandler*> UiHandler::OpenPanels(Engine::Runtime& rt) {
+    std::vector<UiHandler*> open;
+    if (auto* reg = rt.TryGet<PanelRegistry>())
+        for (auto& r : reg->panels)
+            if (auto* p = r.Get(); p && p->IsOpen()) open.push_back(p);
+    return open;
+}
+
+UiHandler* UiHandler::FindInParents(Engine::GameObject& object) {
+    for (Engine::GameObject* o = &object; o; o = o->parent())
+        if (auto* h = o->GetComponent<UiHandler>()) return h;
+    return nullptr;
 }
 
 }  // namespace Ostmere

@@ -1,23 +1,62 @@
-// UiHandler: the base of every pop-up panel. For now a panel only shows and hides its own scene
-// object; the pause of the battle while a panel is open, the fades on real time and the panel's
-// own opening sequence are added here by the panels work, which builds on this class.
+// UiHandler: the base of every pop-up panel. Opening a panel pauses the battle (time scale 0) and
+// fades the panel in on real time; closing it puts back the time scale that this panel found when
+// it opened and fades it out, deactivating it once the fade ends. Each panel writes its opening
+// as a routine (OnTurnOn) that the base starts after the fade has begun.
+//
+// Panels that open on top of each other restore in the order they close: the second one found 0
+// and gives back 0; the battle resumes when the panel that saw it running closes.
+//
+// Reopening a panel during its fade-out is safe: the pending fade-out (and the deactivation at its
+// end) is cancelled, so the panel stays open. Likewise a fresh OnTurnOn replaces a running one.
 #pragma once
 
 #include <any>
+#include <string>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace Engine {
+class CanvasGroup;
+class Runtime;
+}  // namespace Engine
 
 namespace Ostmere {
 
 class UiHandler : public Engine::Component {
   public:
-    float fadeInDur = 0;   // designer data
-    float fadeOutDur = 0;  // designer data
+    Engine::Ref<Engine::CanvasGroup> canvasGroup;  // wired in the scene; added when missing
+    float fadeInDur = 0;                           // designer data
+    float fadeOutDur = 0;                          // designer data
+    float currentTimeScale = 1;                    // saved by the last TurnOn
 
     // Opens the panel; the value is handed on untyped (a monster's name, for instance).
     virtual void TurnOn(std::any value);
     virtual void TurnOn() { TurnOn(std::any{}); }
     virtual void TurnOff();
+
+    // The panel's class name as `print state` lists it; the dynamic type by default.
+    virtual std::string PanelName() const;
+    // Shown: active in the hierarchy.
+    bool IsOpen() const;
+
+    // Every panel of the runtime that is open now, in creation order.
+    static std::vector<UiHandler*> OpenPanels(Engine::Runtime& rt);
+    // The UiHandler among the object's ancestors (the object included), or null: the bench ignores
+    // pointer input over an open panel.
+    static UiHandler* FindInParents(Engine::GameObject& object);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  protected:
+    // The panel's own opening, run as a routine owned by the panel.
+    virtual Engine::Routine OnTurnOn(std::any value) = 0;
+
+  private:
+    Engine::CanvasGroup& Group();
+    Engine::RoutineHandle opening_;
 };
 
 }  // namespace Ostmere

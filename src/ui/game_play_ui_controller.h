@@ -1,0 +1,100 @@
+// GamePlayUIController: the root of the gameplay screen's interface. It draws the money counter,
+// opens the settings and shop panels (never during a tutorial), plays the fly-in of a newly met
+// monster, and hosts what other parts reach through its one instance: the panel registry, the
+// message banner, the coin shower, the confetti and the internet check.
+//
+//   if (auto* hud = GamePlayUIController::Instance()) hud->showLogUI.ShowLog2(text, red, 70);
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/event_observer.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/tween/tween.h"
+#include "ui/show_ui_log.h"
+
+namespace Engine {
+class Camera;
+class CanvasGroup;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+class Transform;
+}  // namespace Engine
+
+namespace Ostmere {
+
+class ShowUI_CoinAnim;
+
+// The simple internet check: one frame later, if the machine has no internet, the
+// connection-required dialog is asked for.
+class CheckInternet {
+  public:
+    void SimpleCheck(Engine::Component& owner);
+};
+
+// Outside parts the HUD calls when they exist; unconnected links do nothing.
+struct HudLinks {
+    // The maker's connection-required dialog. Unconnected: a log line.
+    std::function<void()> showConnectionDialog;
+    // Hides the medium-rectangle ad. Unconnected: nothing (no ads yet).
+    std::function<void()> hideMrec;
+    std::function<void()> showMrec;
+    // AdsController.AdsRewardNotReady until the ad controller exists and raises its own.
+    Engine::Event<> adsRewardNotReady;
+
+    static HudLinks& Current();
+};
+
+class GamePlayUIController : public Engine::Component {
+  public:
+    class ConfettiUi {
+      public:
+        std::vector<Engine::Ref<Engine::GameObject>> confetties;
+    };
+
+    static GamePlayUIController* Instance();
+
+    bool isDontDestroyOnLoad = false;  // designer data
+    EventObserver eventObserver{this};
+    ConfettiUi confettiUi;
+    ShowUI_Log showLogUI;
+    CheckInternet checkInternet;
+    Engine::Ref<ShowUI_CoinAnim> showUI_CoinAnim;
+
+    Engine::Ref<Engine::Text> moneyTxt;
+    Engine::Ref<Engine::CanvasGroup> blackLoad;
+    Engine::Ref<Engine::Camera> uiCamera;  // null: the interface is drawn straight on the canvas
+    Engine::Ref<Engine::Image> newMonsterIcon;
+    Engine::Ref<Engine::RectTransform> target;
+
+    void OnMoneyChange(double newMoneyValue);
+    void SettingUiOpen();
+    void ShopUiOpen();
+    // The first meeting of a monster kind: its picture flies from the monster to `target`, then
+    // the new-monster preview opens. The caller locks the board's clicks meanwhile; the end of
+    // the fly-in always unlocks them.
+    void ShowAnim(Engine::Transform& monsterTrans, const std::string& newMonsterName);
+    void PlayConfetti(int amount);
+    void LoadBlack();
+    void OnAdsRewardNotReady();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    Engine::Tween moneyPop_;
+    Engine::EventToken money_ = 0, purchased_ = 0, startWave_ = 0, rewardNotReady_ = 0;
+    Engine::EventToken report_ = 0;
+};
+
+}  // namespace Ostmere
