@@ -225,3 +225,37 @@ TEST_F(ScreenshotTest, ParticlesAreDrawnInTheWorld) {
 }
 
 }  // namespace
+
+TEST(ScreenshotWideWindow, BarsBesideTheCanvasStayBlackAndTheWorldStaysInside) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto fe = FrontEnd::CreateHeadless(1000, 700, error);
+    ASSERT_TRUE(fe) << error;
+    Engine::RuntimeOptions o;
+    o.quietLog = true;
+    Engine::Runtime rt(o);
+    rt.CreateObject("cam").AddComponent<Engine::Camera>().backgroundColor = Engine::Color(0, 0, 1);
+    auto& wide = rt.CreateObject("wide");
+    wide.AddComponent<Engine::SpriteRenderer>().sprite = "AnyKey";
+    wide.GetComponent<Engine::SpriteRenderer>()->size = {40, 1};  // far wider than the canvas
+    rt.Step();
+    auto file = std::filesystem::temp_directory_path() / "ostmere_render_test" / "wide.png";
+    ASSERT_EQ(fe->Screenshot(rt, file), "");
+    SDL_Surface* png = IMG_Load(file.string().c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    auto at = [&](int x, int y) {
+        return static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    };
+    // The canvas is 393.75 wide, centred: bars from 0 to 303 and from 697 to 1000.
+    EXPECT_EQ(png->w, 1000);
+    for (int x : {10, 290, 710, 990})
+        for (int y : {20, 350}) {
+            SCOPED_TRACE(x);
+            Uint8* p = at(x, y);
+            EXPECT_EQ(p[0] + p[1] + p[2], 0);
+        }
+    EXPECT_EQ(at(500, 20)[2], 255) << "the camera's background inside";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+}

@@ -51,14 +51,22 @@ void Renderer::Draw(Engine::Runtime& rt, const Engine::Viewport& vp) {
     // taking the drawable size now keeps this frame from drawing into the old viewport.
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-
     const SDL_Rect canvas = ToSdlRect(vp.area);
     const Engine::Camera* cam = Engine::MainCamera(rt);
     SDL_Color bg = ToSdlColor(cam ? cam->backgroundColor : Color::FromRgb(0x202020));
+    // Clear to the background and paint only the bars black: a clear is far cheaper than a
+    // full-window rectangle on a software rasteriser.
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &canvas);
+    SDL_RenderClear(renderer_);
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    const SDL_Rect bars[4] = {{0, 0, canvas.x, dh},
+                              {canvas.x + canvas.w, 0, dw - canvas.x - canvas.w, dh},
+                              {0, 0, dw, canvas.y},
+                              {0, canvas.y + canvas.h, dw, dh - canvas.y - canvas.h}};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
 
     // Nothing may spill into the bars around the canvas.
     SetClip(&canvas);
