@@ -184,8 +184,12 @@ std::shared_ptr<SceneLoad> Runtime::LoadSceneAsync(std::string name, bool allowA
 }
 
 void Runtime::UpdateSceneLoads() {
-    for (auto& l : sceneLoads_)
-        if (l->progress < 0.9f) l->progress = std::min(0.9f, l->progress + 0.3f);
+    // Building a scene is immediate, so the climb is only there for loads that hold activation
+    // back (the splash bar follows it); an allowed load activates on the next frame.
+    for (auto& l : sceneLoads_) {
+        if (l->allowSceneActivation) l->progress = 0.9f;
+        else if (l->progress < 0.9f) l->progress = std::min(0.9f, l->progress + 0.3f);
+    }
 }
 
 void Runtime::UnloadSceneObjects() {

@@ -44,9 +44,9 @@ struct RuntimeOptions {
     bool quietLog = false;  // no standard-error echo (tests)
 };
 
-// An asynchronous scene load. Progress climbs to 0.9 while activation is held back; once
-// allowSceneActivation is set, the scene activates at the start of a following frame and the load
-// reports progress 1 and isDone.
+// An asynchronous scene load. Progress climbs to 0.9 over a few frames while activation is held
+// back; once allowSceneActivation is set, the scene activates at the start of the next frame and
+// the load reports progress 1 and isDone.
 struct SceneLoad {
     std::string scene;
     float progress = 0;
