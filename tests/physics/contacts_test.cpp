@@ -75,6 +75,10 @@ TEST_F(PhysicsFixture, IgnoredLayerPairNeitherReportsNorCollides) {
     Frames(60);
     EXPECT_EQ(log, (Log{"collision ball<-wall", "collision wall<-ball"}));
     EXPECT_LT(ball.transform().position().x, -0.2f);
+    // Made kinematic where it stopped, it keeps the motion it has (none), not the throw's.
+    rb->SetBodyType(RT::Kinematic);
+    Frames(10);
+    EXPECT_LT(ball.transform().position().x, -0.2f);
 }
 
 TEST_F(PhysicsFixture, PairSwitchedOffAtRunTimeGoesQuiet) {

@@ -397,6 +397,8 @@ void PhysicsWorld::Simulate(float dt) {
     SyncTransforms();
     world_->Step(dt, 8, 3);
     WriteBack();
+    // Colliders on children of a body that just moved follow it before contacts are looked for.
+    SyncTransforms();
     FindTouchingPairs();
     Deliver();
 }

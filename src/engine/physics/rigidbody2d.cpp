@@ -21,6 +21,9 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+    // Carry the motion the body has now, not the last one set by hand.
+    velocity_ = velocity();
+    angularVelocity_ = angularVelocity();
     type_ = type;
     if (type_ == RigidbodyType2D::Static) {
         velocity_ = {};
