@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -19,6 +20,7 @@
 namespace Engine {
 class GameObject;
 class WorldText;
+class Collider2D;
 }  // namespace Engine
 
 namespace Ostmere {
@@ -156,6 +158,9 @@ class TowerController : public Engine::Component, public ITowerStats {
 
     void OnEnable() override;
     void Update() override;
+
+    // Reused by the zone query, so a searching turret allocates nothing.
+    std::vector<Engine::Collider2D*> hits;
 
   private:
     bool firstActive_ = true;
