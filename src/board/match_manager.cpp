@@ -7,6 +7,7 @@
 #include "board/sell_btn.h"
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
+#include "combat/enemy_creater.h"
 #include "combat/tower_controller.h"
 #include "core/event_manager.h"
 #include "core/game_config.h"
@@ -55,6 +56,14 @@ double MatchManager::MathPriceTower(int _wasBought) {
 
 double MatchManager::MathCoinEarnWhenEnemyDie(float constEarn, int wasBought) {
     return static_cast<double>(constEarn) * static_cast<double>(PriceFactor(wasBought));
+}
+
+double MatchManager::MathCoinEarnWhenEnemyDie() const {
+    auto* gm = Manager();
+    auto* waves = EnemyCreater::Instance();
+    if (!gm || !waves) return 0;
+    return MathCoinEarnWhenEnemyDie(waves->GetConstEarn(gm->GameIndex(), gm->WaveIndex()),
+                                    gm->WasBought());
 }
 
 int MatchManager::GetViritalWave(int waveIndex, int gameIndex) {
