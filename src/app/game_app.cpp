@@ -1,12 +1,13 @@
 #include "app/game_app.h"
 
-#include <chrono>
 #include <fstream>
 #include <iostream>
 
 #include "app/script/script_runner.h"
 #include "app/sdl/front_end.h"
 #include "app/sdl/sdl_audio.h"
+#include "app/sdl/window_loop.h"
+#include "app/render/ttf_text_layout.h"
 #include "engine/audio/audio_system.h"
 #include "engine/ui/ui_find.h"
 #include "core/game_config.h"
@@ -28,6 +29,10 @@ std::unique_ptr<Engine::Runtime> CreateGame(const AppOptions& options) {
     const auto keys = GameConfig::SoundKeys();
     rt->Get<Engine::AudioSystem>().SetClips(
         Engine::ClipBank::Load(rt->DataFile("sounds.json"), keys));
+    // Real font metrics for layout in every mode, so a headless run lays text out exactly as the
+    // window does; without the font the fallback metrics keep the game running.
+    std::string fontProblem;
+    if (!InstallTextLayout(*rt, &fontProblem)) Engine::LogWarning("text layout: {}", fontProblem);
     Scenes::RegisterAll(*rt);
     rt->LoadScene(options.firstScene);
     return rt;
@@ -95,17 +100,7 @@ int RunWindowed(const AppOptions& options) {
     }
     auto rt = CreateGame(options);
     rt->Get<Engine::AudioSystem>().SetOutput(CreateAudioOutput());
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!frontEnd->closeRequested() && !rt->quitRequested()) {
-        frontEnd->PumpEvents(*rt);
-        auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        rt->Step(dt);
-        frontEnd->Draw(*rt);
-        frontEnd->Present();
-    }
+    RunWindowLoop(*rt, *frontEnd);
     if (!rt->quitRequested()) rt->RaiseApplicationQuit();
     return 0;
 }

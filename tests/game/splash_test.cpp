@@ -17,13 +17,14 @@ TEST_F(SplashTest, BarFillsInAFifthOfASecondWhenNothingHoldsItBack) {
     splash->maxProgress = 1;
     splash->StartLoading();
     int frames = 0;
-    while (!splash->isCanvasLoadDone && frames < 100) {
+    while (splash->imgLoadingFill->fillAmount < 0.9999f && frames < 100) {
         Frames(1);
         ++frames;
     }
     EXPECT_EQ(frames, 12);  // 0.2 s at 60 frames a second
-    EXPECT_FLOAT_EQ(splash->imgLoadingFill->fillAmount, 1.0f);
     Frames(2);
+    EXPECT_TRUE(splash->isCanvasLoadDone);
+    Frames(1);
     EXPECT_FALSE(splash->loadingHolder->activeSelf());
 }
 

@@ -16,20 +16,34 @@ public:
 
     // ---- fed by the back end, before Runtime::Step ----
     void SetPointerPosition(Vec2 p) { position_ = p; }
-    void SetPointerDown(bool down) { wantDown_ = down; }
+    // A press and a release fed before the same frame both count: the press shows this frame and
+    // the release the next, so a quick click is never lost.
+    void SetPointerDown(bool down) {
+        if (down) pendingPress_ = true;
+        else pendingRelease_ = pendingRelease_ || held_ || pendingPress_;
+        wantDown_ = down;
+    }
     void SetTouchCount(int fingers) { touchCount_ = fingers; }
 
-    // Called by the runtime's input phase once per frame: turns the fed state into this frame's
-    // edges. A press and release fed within one frame still yield one down frame and one up frame.
+    // Called by the runtime once per frame, before the input hook: turns what was fed into this
+    // frame's edges.
     void BeginFrame() {
         pressedThisFrame_ = false;
         releasedThisFrame_ = false;
-        if (wantDown_ && !held_) {
+        if (pendingPress_ && !held_) {
             held_ = true;
             pressedThisFrame_ = true;
-        } else if (!wantDown_ && held_) {
+            pendingPress_ = false;
+            // A release fed after this press waits for the next frame.
+            if (wantDown_) pendingRelease_ = false;
+        } else if (pendingRelease_ && held_) {
             held_ = false;
             releasedThisFrame_ = true;
+            pendingRelease_ = false;
+            pendingPress_ = pendingPress_ && wantDown_;
+        } else {
+            pendingPress_ = pendingPress_ && wantDown_ && !held_;
+            pendingRelease_ = false;
         }
     }
 
@@ -43,6 +57,8 @@ public:
 private:
     Vec2 position_{};
     bool wantDown_ = false;
+    bool pendingPress_ = false;
+    bool pendingRelease_ = false;
     bool held_ = false;
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
