@@ -104,6 +104,41 @@ TEST_F(BoardFixture, BoxDeliversAfterItsCooldownAndTheCrateOpensBy5Point2Seconds
     EXPECT_EQ(RecordBench(), (Slots{{0, "Tower_Lv1"}}));
 }
 
+TEST_F(BoardFixture, TapOnACrateOpensItInPlace) {
+    Build({}, {});
+    Bench().CreateTowerUiByName("Tower_Lv2", 3, true);
+    Frames(20);
+    auto& input = rt->Get<Engine::Input>();
+    input.SetPointerPosition(ElementPoint("BenchSlot3"));
+    input.SetPointerDown(true);
+    rt->Step();
+    input.SetPointerDown(false);
+    Frames(2);
+    Ostmere::TowerUi* t = Bench().Slot(3)->Tower();
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->isInBox);
+    EXPECT_EQ(RecordBench(), (Slots{{3, "Tower_Lv2"}}));
+}
+
+TEST_F(BoardFixture, ShortMoneyInTheLessonNeverOffersTheAd) {
+    Build({}, {});
+    int offers = 0;
+    Ostmere::BoardLinks::Current().eventObserver = [&]() -> Ostmere::EventObserver* {
+        ++offers;
+        return nullptr;
+    };
+    auto* buy = rt->Find("BuyBtn")->GetComponent<Ostmere::BuyBtn>();
+    gm->SetPlayerMoney(0);
+    buy->OnRewardAdsLoaded();
+    EXPECT_TRUE(buy->byAds->activeSelf());
+    gm->currentGameState = Ostmere::GameStates::Tutorial;
+    buy->SpawnBtn();
+    EXPECT_EQ(offers, 0);
+    gm->currentGameState = Ostmere::GameStates::Normal;
+    buy->SpawnBtn();
+    EXPECT_EQ(offers, 1);
+}
+
 TEST_F(BoardFixture, SuperModeEnds15SecondsAfterTheLastActivation) {
     Build({}, {});
     auto* box = rt->Find("BoxBtn")->GetComponent<Ostmere::BoxBtn>();
