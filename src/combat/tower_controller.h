@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat_layers.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -115,7 +116,7 @@ class TowerController : public Engine::Component, public ITowerStats {
     Engine::Ref<Engine::GameObject> visualParent;  // pivot: rotated to aim, scaled for effects
     Engine::Ref<Engine::GameObject> visualHolder;  // the model is attached under it
     Engine::Ref<Engine::WorldText> levelTxt;
-    unsigned enemyLayer = 0;  // physics layer mask searched for enemies
+    unsigned enemyLayer = 1u << CombatLayers::kEnemy;  // physics layers searched for enemies
     Engine::Ref<Engine::GameObject> currentEnemy;
     std::string bullet;  // projectile template; its name is the pool key
     Engine::Ref<Engine::GameObject> firePoint;

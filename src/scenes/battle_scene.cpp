@@ -1,6 +1,7 @@
 // The battle scene ("MainScene"): the world camera over the map, with the army base at the origin.
 // The board, bench, waves and HUD join it as they are built.
 #include "board/board_layout.h"
+#include "combat/combat_scene.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -23,6 +24,9 @@ void BuildBattleScene(Engine::Runtime& rt) {
 
     // The grid, the bench and the buy, discard and box buttons.
     BuildBoard(rt);
+
+    // The army base, the wave spawner and the battle effects.
+    BuildCombat(rt);
 }
 
 }  // namespace Ostmere::Scenes

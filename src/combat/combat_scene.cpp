@@ -1,0 +1,227 @@
+#include "combat/combat_scene.h"
+
+#include "combat/army_base_manager.h"
+#include "combat/combat_layers.h"
+#include "combat/combat_templates.h"
+#include "combat/effect_manager.h"
+#include "combat/enemy_creater.h"
+#include "combat/heath_bar.h"
+#include "core/pool/object_pooler_manager.h"
+#include "engine/core/json_data.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/particles.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween_manager.h"
+
+namespace Ostmere {
+
+namespace {
+
+// Designer data read once per run; every battle-scene load builds from it.
+struct CombatData {
+    bool loaded = false;
+    std::vector<EnemySO> enemies;
+    std::vector<LevelSO> levels;
+    std::vector<ArmyBaseSO> bases;
+};
+
+const CombatData& Data(Engine::Runtime& rt) {
+    auto& d = rt.Get<CombatData>();
+    if (!d.loaded) {
+        d.enemies = LoadEnemySOs(rt.DataFile("enemies.json"));
+        d.levels = LoadLevelSOs(rt.DataFile("levels.json"));
+        d.bases = LoadArmyBaseSOs(rt.DataFile("army_bases.json"));
+        d.loaded = true;
+    }
+    return d;
+}
+
+Engine::GameObject& Node(Engine::Runtime& rt, const char* name, Engine::GameObject* parent,
+                         Engine::Vec3 at = {}) {
+    auto& o = rt.CreateObject(name, parent);
+    o.transform().SetLocalPosition(at);
+    return o;
+}
+
+Engine::SpriteRenderer& Sprite(Engine::GameObject& o, const std::string& key, Engine::Vec2 size,
+                               int order, Engine::Vec2 pivot = {0.5f, 0.5f}) {
+    auto& s = o.AddComponent<Engine::SpriteRenderer>();
+    s.sprite = key;
+    s.size = size;
+    s.sortingOrder = order;
+    s.pivot = pivot;
+    return s;
+}
+
+Engine::ParticleSystem& Effect(Engine::GameObject& o, const std::string& sprite, int count,
+                               float speed, float size, float life) {
+    auto& p = o.AddComponent<Engine::ParticleSystem>();
+    p.sprite = sprite;
+    p.playOnAwake = false;
+    p.bursts.push_back({0.0f, count});
+    p.maxParticles = count;
+    p.speedMin = speed * 0.4f;
+    p.speedMax = speed;
+    p.sizeMin = size * 0.6f;
+    p.sizeMax = size;
+    p.lifetimeMin = life * 0.6f;
+    p.lifetimeMax = life;
+    p.sortingOrder = 70;
+    return p;
+}
+
+void BuildBase(Engine::Runtime& rt, const CombatData& data) {
+    auto& root = Node(rt, "ArmyBase", nullptr);
+    root.SetLayer(CombatLayers::kArmyBase);
+    auto& box = root.AddComponent<Engine::BoxCollider2D>(Engine::Vec2{4, 4});
+    Sprite(Node(rt, "Floor", &root), "base/Floor_Lv1", {4.08f, 4.08f}, -20);
+
+    struct WallArt {
+        const char* name;
+        const char* key;
+        const char* broken;
+        Engine::Vec3 at;
+        Engine::Vec2 size;
+        Engine::Vec3 direct;
+    };
+    const WallArt walls[] = {
+        {"WallTop",
+         "base/WallTop",
+         "base/WallTopBroken",
+         {0, 1.775f, 0},
+         {4.08f, 0.59f},
+         {0, 1, 0}},
+        {"WallBottom",
+         "base/WallBottom",
+         "base/WallBottomBroken",
+         {0, -1.775f, 0},
+         {4.08f, 0.59f},
+         {0, -1, 0}},
+        {"WallRight",
+         "base/WallRight",
+         "base/WallRightBroken",
+         {1.775f, 0, 0},
+         {0.59f, 3.18f},
+         {1, 0, 0}},
+        {"WallLeft",
+         "base/WallLeft",
+         "base/WallLeftBroken",
+         {-1.775f, 0, 0},
+         {0.59f, 3.18f},
+         {-1, 0, 0}},
+    };
+    auto& base = root.AddComponent<ArmyBaseManager>();
+    base.armyBaseSOs = data.bases;
+    base.boxCollider = &box;
+    for (const WallArt& w : walls) {
+        auto& o = Node(rt, w.name, &root, w.at);
+        auto& s = Sprite(o, w.key, w.size, -10);
+        auto& v = o.AddComponent<BaseWallVibrate>();
+        v.direct = w.direct;
+        v.intensity = 0.08f;
+        v.spriteRenderer = &s;
+        v.spriteByStates[0] = w.key;
+        v.spriteByStates[1] = w.broken;
+        base.baseWallVibrates.push_back(&v);
+    }
+    const Engine::Vec3 corners[] = {
+        {1.78f, 1.78f, 0}, {-1.78f, 1.78f, 0}, {1.78f, -1.78f, 0}, {-1.78f, -1.78f, 0}};
+    for (Engine::Vec3 c : corners) {
+        Sprite(Node(rt, "Corner", &root, c), "base/Corner_Lv1", {0.92f, 0.92f}, -9);
+        auto& broken = Node(rt, "BrokenVfx", &root, c);
+        Effect(broken, "fx/Explosion", 1, 0.01f, 1.6f, 0.5f);
+        Effect(Node(rt, "Smoke", &broken), "fx/Smoke", 6, 1.2f, 0.7f, 0.8f);
+        base.brokenVfx.push_back(broken.SelfRef());
+    }
+    for (Engine::Vec3 at : {Engine::Vec3{-1.25f, 2.05f, 0}, Engine::Vec3{1.25f, 2.05f, 0}}) {
+        auto& flag = Node(rt, "Flag", &root, at);
+        Sprite(flag, "base/Flag", {0.7f, 1.04f}, 20, {0.2f, 0.0577f});
+        flag.SetActive(false);
+        base.flags.push_back(flag.SelfRef());
+        auto& confetti = Node(rt, "Confetti", &root, at);
+        auto& p = Effect(confetti, "fx/Confetti", 40, 4.0f, 0.16f, 1.6f);
+        p.gravity = {0, -4};
+        p.startColorA = Engine::Color::FromRgb(0xff5d8f);
+        p.startColorB = Engine::Color::FromRgb(0x4fc3ff);
+        base.confettiVfx.push_back(confetti.SelfRef());
+    }
+    auto& flames = Node(rt, "FlameVfx", &root);
+    for (Engine::Vec3 c : corners)
+        Sprite(Node(rt, "Flame", &flames, c), "base/Flame", {0.88f, 1.28f}, 25, {0.5f, 0.0312f});
+    flames.SetActive(false);
+    base.flameVfx = flames.SelfRef();
+    auto& upgrade = Node(rt, "UpgradeVfx", &root);
+    Effect(upgrade, "fx/MergeSpark", 30, 3.0f, 0.3f, 0.8f);
+    base.vfx = upgrade.SelfRef();
+
+    auto& barObj = Node(rt, "BaseHealthBar", &root, {0, 2.55f, 0});
+    Sprite(barObj, "ui/BarFrame", {2.2f, 0.26f}, 30);
+    auto& trail = Node(rt, "Trail", &barObj, {-1.05f, 0, 0});
+    auto& trailSprite = Sprite(trail, "ui/BarFillOrange", {2.1f, 0.18f}, 31, {0, 0.5f});
+    auto& fill = Node(rt, "Fill", &barObj, {-1.05f, 0, 0});
+    auto& fillSprite = Sprite(fill, "ui/BarFill", {2.1f, 0.18f}, 32, {0, 0.5f});
+    auto& txt = Node(rt, "HealthTxt", &barObj);
+    auto& healthText = txt.AddComponent<Engine::WorldText>();
+    healthText.fontSize = 0.14f;
+    healthText.sortingOrder = 33;
+    auto& bar = barObj.AddComponent<HeathBar>();
+    bar.worldFill = fillSprite.SelfRef<Engine::SpriteRenderer>();
+    bar.worldSubFill = trailSprite.SelfRef<Engine::SpriteRenderer>();
+    bar.worldHealthTxt = healthText.SelfRef<Engine::WorldText>();
+    bar.useSubHealth = true;
+    base.heathBar = &bar;
+    auto& lvl = Node(rt, "LevelTxt", &root, {-1.4f, 2.55f, 0});
+    auto& lvlText = lvl.AddComponent<Engine::WorldText>();
+    lvlText.fontSize = 0.2f;
+    lvlText.sortingOrder = 34;
+    base.levelTxt = lvlText.SelfRef<Engine::WorldText>();
+}
+
+}  // namespace
+
+void BuildCombat(Engine::Runtime& rt) {
+    const CombatData& data = Data(rt);
+    CombatLayers::Define(rt);
+    RegisterCombatTemplates(rt);
+    // Every walking enemy keeps several looping tweens; make room for a crowded wave up front.
+    rt.Get<Engine::TweenManager>().SetCapacity(4000, 400);
+
+    if (!ObjectPoolerManager::Instance()) {
+        auto& pools = rt.CreateObject("ObjectPoolerManager");
+        pools.AddComponent<ObjectPoolerManager>().enemyDie = "EnemyDieVfx";
+    } else if (ObjectPoolerManager::Instance()->enemyDie.empty()) {
+        ObjectPoolerManager::Instance()->enemyDie = "EnemyDieVfx";
+    }
+
+    BuildBase(rt, data);
+
+    auto& spawnerObj = rt.CreateObject("EnemyCreater");
+    auto& holder = rt.CreateObject("EnemyHolder", &spawnerObj);
+    auto& spawner = spawnerObj.AddComponent<EnemyCreater>();
+    spawner.enemySOs = data.enemies;
+    spawner.levelSOs = data.levels;
+    spawner.enemyHolder = holder.SelfRef();
+
+    auto& fxObj = rt.CreateObject("EffectManager");
+    auto& storm = rt.CreateObject("SnowStorm", &fxObj);
+    auto& snow = storm.AddComponent<Engine::ParticleSystem>();
+    snow.sprite = "fx/Snowflake";
+    snow.playOnAwake = false;
+    snow.duration = 2.5f;
+    snow.rateOverTime = 40;
+    snow.maxParticles = 160;
+    snow.shapeRadius = 3.5f;
+    snow.angle = -90;
+    snow.spread = 40;
+    snow.lifetimeMin = 2;
+    snow.lifetimeMax = 3;
+    snow.sizeMin = 0.15f;
+    snow.sizeMax = 0.35f;
+    snow.sortingOrder = 90;
+    storm.transform().SetLocalPosition({0, 5, 0});
+    auto& fx = fxObj.AddComponent<EffectManager>();
+    fx.snowStormVfx = storm.SelfRef();
+}
+
+}  // namespace Ostmere
