@@ -92,6 +92,7 @@ class RecordingPanel : public UiHandler, public Ostmere::IRewardReadyPanel {
         log->push_back(name() + " on" + (arg.empty() ? "" : " " + arg));
         UiHandler::TurnOn(value);
     }
+    Engine::Routine OnTurnOn(std::any) override { co_return; }
 };
 
 class EventObserverTest : public ::testing::Test {
