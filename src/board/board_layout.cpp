@@ -10,6 +10,7 @@
 #include "board/sell_btn.h"
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
+#include "combat/combat_layers.h"
 #include "combat/tower_controller.h"
 #include "combat/tower_visual.h"
 #include "engine/core/runtime.h"
@@ -97,6 +98,7 @@ void BuildTowerBase(Engine::GameObject& root) {
     controller.visualHolder = holder.SelfRef();
     controller.levelTxt = text.SelfRef<Engine::WorldText>();
     controller.towerVisual = visual.SelfRef<TowerVisual>();
+    controller.enemyLayer = 1u << CombatLayers::kEnemy;
     visual.visualParent = pivot.SelfRef();
     visual.cadVfx = glow.SelfRef();
 }

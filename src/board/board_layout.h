@@ -1,7 +1,8 @@
 // Builds the board's part of the battle scene: the catalog, the grid with its tiles and turrets,
 // the bench with its slots, and the buy, discard and box buttons under it. The templates of a board
 // turret, its looks, a cell tile and a bench turret are registered here unless the runtime already
-// has templates of those names.
+// has templates of those names (the combat side registers the same turret and look templates;
+// whichever is registered first serves, and both search the enemy layer).
 #pragma once
 
 namespace Engine {

@@ -105,6 +105,7 @@ void MatchManager::Awake() {
         out["board"] = std::move(cells);
         out["matchEnd"] = matchEnd;
         out["startedMatch"] = startedMatch;
+        out["lockDownClick"] = lockDownClick;
     });
 }
 

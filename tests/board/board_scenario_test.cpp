@@ -31,10 +31,13 @@ TEST(BoardScenario, BuyMergeAndPlaceOnAFreshRecord) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
-        // A fresh player who has been through the lessons.
+        // A fresh player who has been through the lessons and has met every monster, so no
+        // lesson and no monster introduction holds the pointer while the wave runs.
         std::ofstream rec(dir / "record.json");
         rec << R"({"successTutorial": true, "successUpgradeBaseTutorial": true,
-                   "successAutoSpawnTutorial": true, "isAgree": true})";
+                   "successAutoSpawnTutorial": true, "isAgree": true,
+                   "unlockedMonsters": ["Ben", "Bob", "Bobo", "Chip", "Choon", "Gru", "Holk",
+                       "Jim", "Neil", "Pewe", "Piky", "Pranker", "Rambo", "Trashey", "Wuppy"]})";
     }
     RunOstmere("save write " + (dir / "record.json").string() + " " +
                (dir / "player.corvane").string());
