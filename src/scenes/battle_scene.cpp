@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "scenes/scene_registry.h"
+#include "ui/hud_scene.h"
 
 namespace Ostmere::Scenes {
 
@@ -27,6 +28,9 @@ void BuildBattleScene(Engine::Runtime& rt) {
 
     // The army base, the wave spawner and the battle effects.
     BuildCombat(rt);
+
+    // The HUD, the wave strip, the end cards, the settings and the map background.
+    BuildHud(rt);
 }
 
 }  // namespace Ostmere::Scenes

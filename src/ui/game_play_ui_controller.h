@@ -93,6 +93,7 @@ class GamePlayUIController : public Engine::Component {
 
   private:
     Engine::Tween moneyPop_;
+    std::string pendingMonster_;  // the monster whose fly-in is running
     Engine::EventToken money_ = 0, purchased_ = 0, startWave_ = 0, rewardNotReady_ = 0;
     Engine::EventToken report_ = 0;
 };

@@ -1,0 +1,154 @@
+#include "ui/world_log_manager.h"
+
+#include "core/pool/object_pooler_manager.h"
+#include "core/utility/game_utility.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_manager.h"
+
+namespace Ostmere {
+
+namespace {
+
+// Without the battle's pool manager (a bare scene, tests) the texts wait here between uses.
+struct SpareLogTexts {
+    PoolMap pools;
+};
+
+void ReturnToPool(Engine::GameObject& obj) {
+    if (auto* pooler = ObjectPoolerManager::Instance())
+        pooler->ObjectToPool(ObjectPoolerManager::LogTxt, obj);
+    else
+        PoolOps::PutBack(obj.runtime().Get<SpareLogTexts>().pools, ObjectPoolerManager::LogTxt,
+                         obj);
+}
+
+Engine::GameObject* TakeFromPool(Engine::Runtime& rt) {
+    if (auto* pooler = ObjectPoolerManager::Instance())
+        return pooler->GetFromPool(ObjectPoolerManager::LogTxt);
+    return PoolOps::TakeOut<IPooledObject>(rt.Get<SpareLogTexts>().pools,
+                                           ObjectPoolerManager::LogTxt);
+}
+
+}  // namespace
+
+// ---- ShowLogTxt ----
+
+void ShowLogTxt::Awake() {
+    if (!logTxt)
+        if (auto* t = gameObject().GetComponentInChildren<Engine::WorldText>(true))
+            logTxt = t->SelfRef<Engine::WorldText>();
+    if (!icon)
+        if (auto* s = gameObject().GetComponentInChildren<Engine::SpriteRenderer>(true))
+            icon = s->SelfRef<Engine::SpriteRenderer>();
+}
+
+void ShowLogTxt::ApplyOpacity() {
+    if (auto* t = logTxt.Get()) {
+        t->color = textColor_;
+        t->color.a = textColor_.a * canvasGroup;
+        t->outline.a = 0.8f * canvasGroup;
+    }
+    if (auto* i = icon.Get()) i->color.a = canvasGroup;
+}
+
+void ShowLogTxt::ToPool() {
+    ReturnToPool(gameObject());
+}
+
+void ShowLogTxt::ShowText(const std::string& log, Engine::Vec3 pos, Engine::Color color) {
+    Engine::WorldText* text = logTxt.Get();
+    if (!text) return;
+    Engine::DOKill(transform());
+    Engine::DOKill(text->transform());
+    runtime().Get<Engine::TweenManager>().KillTarget(this);
+    text->gameObject().SetActive(true);
+    if (icon) icon->gameObject().SetActive(false);
+    textColor_ = color;
+    text->text = log;
+    canvasGroup = 1;
+    ApplyOpacity();
+    text->transform().SetLocalScale({1, 1, 1});
+    transform().SetPosition(pos);
+
+    auto& rng = runtime().random();
+    float dx = rng.Range(-spreadX, spreadX);
+    float dy = rng.Range(0.2f, spread + 0.2f);
+    Engine::Transform* textT = &text->transform();
+    ShowLogTxt* self = this;
+    Engine::DOMove(transform(), pos + Engine::Vec3{dx, dy, 0}, 0.6f)
+        .SetEase(Engine::Ease::OutSine)
+        .SetUpdate(true)
+        .OnComplete([self, textT] {
+            self->runtime()
+                .Get<Engine::TweenManager>()
+                .Value(*self, 1, 0, 0.4f,
+                       [self](float a) {
+                           self->canvasGroup = a;
+                           self->ApplyOpacity();
+                       })
+                .SetEase(Engine::Ease::OutQuint)
+                .SetUpdate(true);
+            Engine::DOScale(*textT, 0.0f, 0.4f).SetUpdate(true).OnComplete([self] {
+                self->ToPool();
+            });
+        });
+}
+
+void ShowLogTxt::ShowIconPhysic(const std::string& log, Engine::Vec3 pos, Engine::Color color,
+                                int direct) {
+    Engine::WorldText* text = logTxt.Get();
+    if (!text) return;
+    Engine::DOKill(transform());
+    Engine::DOKill(text->transform());
+    runtime().Get<Engine::TweenManager>().KillTarget(this);
+    text->gameObject().SetActive(true);
+    if (icon) icon->gameObject().SetActive(true);
+    textColor_ = color;
+    text->text = log;
+    canvasGroup = 1;
+    ApplyOpacity();
+    text->transform().SetLocalScale({1, 1, 1});
+    transform().SetPosition(pos);
+
+    ShowLogTxt* self = this;
+    Engine::DOMoveX(transform(), pos.x + 0.85f * static_cast<float>(direct), 1)
+        .SetEase(Engine::Ease::Linear)
+        .SetUpdate(true);
+    Engine::DOMoveY(transform(), pos.y - 1, 1)
+        .SetEase(Engine::Ease::OutBounce)
+        .SetUpdate(true)
+        .OnComplete([self] { self->ToPool(); });
+}
+
+// ---- WorldLogManager ----
+
+ShowLogTxt* WorldLogManager::Take(Engine::Vec3 spwanPos) {
+    Engine::GameObject* obj = TakeFromPool(runtime());
+    if (!obj) {
+        auto* pooler = ObjectPoolerManager::Instance();
+        std::string templ = pooler && !pooler->logTxt.empty() ? pooler->logTxt : kLogTxtTemplate;
+        obj = runtime().Instantiate(templ, &gameObject());
+        if (!obj) return nullptr;
+        obj->SetName(templ);
+        obj->transform().SetPosition(spwanPos);
+    } else {
+        obj->SetParent(&gameObject());
+    }
+    return obj->GetComponent<ShowLogTxt>();
+}
+
+void WorldLogManager::ShowLogDamege(int damege, Engine::Vec3 spwanPos) {
+    if (auto* t = Take(spwanPos))
+        t->ShowText(Pellum::GameUtility::SimpleText(damege, 1), spwanPos, Engine::Color::White());
+}
+
+void WorldLogManager::ShowLogIcon(double coin, Engine::Vec3 spwanPos, int direct) {
+    if (auto* t = Take(spwanPos))
+        t->ShowIconPhysic(Pellum::GameUtility::SimpleText(coin, 1), spwanPos,
+                          Engine::Color(1, 0.92f, 0.016f, 1), direct);
+}
+
+}  // namespace Ostmere
