@@ -96,6 +96,12 @@ void TowerController::OnEnable() {
     if (auto* v = gameObject().GetComponent<TowerVisual>()) towerVisual = v->SelfRef<TowerVisual>();
 }
 
+void TowerController::Start() {
+    if (!towerVisual)
+        if (auto* v = gameObject().GetComponent<TowerVisual>())
+            towerVisual = v->SelfRef<TowerVisual>();
+}
+
 void TowerController::Update() {
     if (currentState) currentState->UpdateState(*this);
 }

@@ -158,6 +158,7 @@ class TowerController : public Engine::Component, public ITowerStats {
     bool IsShowCadGlow() const;
 
     void OnEnable() override;
+    void Start() override;
     void Update() override;
 
     // Reused by the zone query, so a searching turret allocates nothing.

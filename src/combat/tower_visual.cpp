@@ -8,10 +8,10 @@
 
 namespace Ostmere {
 
-void TowerVisual::OnEnable() {
-    if (!firstActive_) return;
-    firstActive_ = false;
-    if (auto* fx = cadVfx.Get()) fx->SetActive(false);
+// Templates wire cadVfx after adding the component, so the first-activation hide waits for the
+// first frame; a hint lit before then stays lit.
+void TowerVisual::Start() {
+    if (auto* fx = cadVfx.Get(); fx && !isShowCadGlow) fx->SetActive(false);
 }
 
 void TowerVisual::ShowCadGlow() {

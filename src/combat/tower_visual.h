@@ -28,10 +28,7 @@ class TowerVisual : public Engine::Component {
     float LookAtEnemy(const Engine::GameObject& enemy);
     void ScaleOnAttack();
 
-    void OnEnable() override;
-
-  private:
-    bool firstActive_ = true;
+    void Start() override;
 };
 
 class ModelInfor : public Engine::Component {

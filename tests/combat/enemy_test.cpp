@@ -1,0 +1,200 @@
+// Enemies: scaling, kill rewards, freezes, reuse from the pool, and the blow timing of the
+// animation family.
+#include "combat/enemy_anim.h"
+#include "combat/enemy_creater.h"
+#include "combat/enemy_data.h"
+#include "combat_fixture.h"
+#include "core/event_manager.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace CombatTest {
+namespace {
+
+using Ostmere::EnemyScaling;
+
+TEST(EnemyScalingTest, WaveScalingInSinglePrecisionTruncated) {
+    struct Case {
+        bool boss;
+        int v, base;
+        int health, damege;
+    } cases[] = {
+        {false, 3, 100, 409, 172},  // 1.6^3 x 100 = 409.6; 1.2^3 x 100 = 172.8
+        {false, 1, 10, 16, 12},
+        {true, 0, 77, 77, 77},
+        {true, 10, 100, 33769, 931},               // about 338 x base; 1.25^10 = 9.31
+        {false, 200, 1000, INT32_MAX, INT32_MAX},  // saturates instead of wrapping
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EnemyScaling::Health(c.boss, c.v, c.base), c.health) << c.v;
+        EXPECT_EQ(EnemyScaling::Damege(c.boss, c.v, c.base), c.damege) << c.v;
+    }
+    EXPECT_EQ(EnemyScaling::BoomDamage(false, 3, 100), 81);  // 409.6 / 5
+}
+
+TEST(EnemyScalingTest, KillCoinRoundsHalvesToEven) {
+    EXPECT_EQ(EnemyScaling::KillCoin(12.5, false), 12);
+    EXPECT_EQ(EnemyScaling::KillCoin(13.5, false), 14);
+    EXPECT_EQ(EnemyScaling::KillCoin(0.9, true), 14);  // 13.5
+}
+
+class EnemyTest : public CombatFixture {
+  protected:
+    Ostmere::EnemyCreater* spawner = nullptr;
+    void WithSpawner() {
+        auto& o = rt->CreateObject("EnemyCreater");
+        auto& holder = rt->CreateObject("EnemyHolder", &o);
+        spawner = &o.AddComponent<Ostmere::EnemyCreater>();
+        spawner->enemyHolder = holder.SelfRef();
+        spawner->enemySOs = {{"Normal", 1, {}, 1, 20, 4, 1.0f, 0, 1.0f},
+                             {"Tanker", 1, {}, 1, 50, 6, 0.5f, 0, 1.0f},
+                             {"Boss", 1, {}, 1, 100, 10, 0.5f, 0, 1.0f}};
+        Ostmere::LevelSO level;
+        level.waves.resize(10);
+        for (auto& w : level.waves) {
+            w.constEarn = 1.25f;  // × 10 at no purchases: 12.5
+            // The level runs, but its one enemy comes too late to matter: the tests release
+            // enemies themselves.
+            w.enemyArmies = {
+                {Ostmere::EnemyType::Normal, Ostmere::EnemyVisualName::Bob, 1, 1e6f, 0}};
+        }
+        spawner->levelSOs = {level};
+    }
+};
+
+TEST_F(EnemyTest, DeathPaysTheRewardRoundedAndABossFifteenTimes) {
+    WithSpawner();
+    StartMatch();
+    int died = 0;
+    Ostmere::EventManager::OnEnemyDie().Add([&](const std::string&) { ++died; });
+    auto* e = spawner->SpawnEnemy({5, 0, 0}, Ostmere::EnemyVisualName::Bob, "Normal");
+    auto* boss = spawner->SpawnEnemy({-5, 0, 0}, Ostmere::EnemyVisualName::Holk, "Boss");
+    ASSERT_TRUE(e && boss);
+    Frames(2);
+    gm->SetPlayerMoney(0);
+    e->TakeDamege(e->health);  // exactly the remaining health kills
+    EXPECT_TRUE(e->isdeath);
+    EXPECT_DOUBLE_EQ(gm->PlayerMoney(), 12);
+    boss->TakeDamege(1'000'000);
+    EXPECT_DOUBLE_EQ(gm->PlayerMoney(), 12 + 188);  // 187.5 rounds to the even 188
+    e->TakeDamege(5);                               // the dead ignore damage
+    EXPECT_EQ(died, 2);
+}
+
+TEST_F(EnemyTest, AReusedEnemyGetsTheStatsOfTheNewWaveAndKeepsItsKind) {
+    WithSpawner();
+    StartMatch();
+    gm->m_PlayerData.gameIndex = 1;
+    gm->m_PlayerData.waveIndex = 0;
+    auto* e = spawner->SpawnEnemy({5, 0, 0}, Ostmere::EnemyVisualName::Ben, "Tanker");
+    Frames(2);
+    EXPECT_EQ(e->health, 50);
+    e->TakeDamege(1000);
+    Seconds(0.3f);  // faded and back in the pool
+    EXPECT_FALSE(e->gameObject().activeSelf());
+    gm->m_PlayerData.waveIndex = 5;
+    auto* again = spawner->SpawnEnemy({0, 6, 0}, Ostmere::EnemyVisualName::Ben, "Normal");
+    EXPECT_EQ(again, e);
+    EXPECT_FALSE(again->isdeath);
+    EXPECT_EQ(again->enemyName, "Tanker");
+    EXPECT_EQ(again->health, EnemyScaling::Health(false, 5, 50));
+    EXPECT_EQ(again->damege, EnemyScaling::Damege(false, 5, 6));
+    EXPECT_EQ(again->currentState, again->moveState.get());
+    for (auto* s : again->sprites)
+        EXPECT_FLOAT_EQ(s->color.a, 1.0f);
+    EXPECT_EQ(again->transform().position(), (Engine::Vec3{0, 6, 0}));
+}
+
+TEST_F(EnemyTest, OverlappingFreezesEndInThePreFreezeStateAndOldTimersChangeNothing) {
+    WithSpawner();
+    StartMatch();
+    auto* e = spawner->SpawnEnemy({8, 0, 0}, Ostmere::EnemyVisualName::Bob, "Normal");
+    Frames(2);
+    ASSERT_EQ(e->currentState, e->moveState.get());
+    e->SwitchState(*e->idleState);
+    Seconds(3);
+    e->SwitchState(*e->idleState);  // a second freeze while frozen
+    const Engine::Vec3 held = e->transform().position();
+    Seconds(4.2f);  // the first freeze has run out
+    EXPECT_EQ(e->currentState, e->idleState.get());
+    EXPECT_EQ(e->transform().position(), held);
+    Seconds(3);  // and the second
+    EXPECT_EQ(e->currentState, e->moveState.get());
+    Seconds(0.5f);
+    EXPECT_LT(e->transform().position().x, held.x);  // walking again
+
+    // A freeze that runs out after the enemy died and came back from the pool.
+    e->SwitchState(*e->idleState);
+    e->TakeDamege(100000);
+    ASSERT_TRUE(e->isdeath);
+    Seconds(0.3f);
+    ASSERT_FALSE(e->gameObject().activeSelf());
+    auto* again = spawner->SpawnEnemy({8, 0, 0}, Ostmere::EnemyVisualName::Bob, "Normal");
+    ASSERT_EQ(again, e);
+    again->SwitchState(*again->idleState);
+    Seconds(3);
+    again->SwitchState(*again->moveState);  // woken some other way
+    Seconds(4.5f);                          // the old life's timer and this one's run out
+    EXPECT_EQ(again->currentState, again->moveState.get());
+    EXPECT_FALSE(again->enemyVisual->freezeFx->activeSelf());
+}
+
+TEST_F(EnemyTest, AFrozenStrikerStrikesAgainWithItsCountdownWhereItStopped) {
+    WithSpawner();
+    StartMatch();
+    auto* e = spawner->SpawnEnemy({1, 0, 0}, Ostmere::EnemyVisualName::Bob, "Normal");
+    Frames(2);
+    e->SwitchState(*e->attackState);
+    Seconds(0.5f);
+    const float left = e->attackState->attackCountdown;
+    e->SwitchState(*e->idleState);
+    Seconds(3);
+    EXPECT_FLOAT_EQ(e->attackState->attackCountdown, left);
+    Seconds(4.1f);
+    EXPECT_EQ(e->currentState, e->attackState.get());
+}
+
+// ---- the blow of each animation variant ----
+
+class AnimTest : public CombatFixture {};
+
+TEST_F(AnimTest, BlowsLandAfterTheVariantsDelayAndCancelOnlyByAttackComplete) {
+    struct Case {
+        Ostmere::EnemyVisualName look;
+        float lands;
+    } cases[] = {
+        {Ostmere::EnemyVisualName::Bob, 0.35f},     {Ostmere::EnemyVisualName::Jim, 0.35f},
+        {Ostmere::EnemyVisualName::Trashey, 0.35f}, {Ostmere::EnemyVisualName::Wuppy, 0.7f},
+        {Ostmere::EnemyVisualName::Chip, 0.7f},     {Ostmere::EnemyVisualName::Gru, 0.7f}};
+    for (const Case& c : cases) {
+        SetUp();
+        const std::string look = Ostmere::EnemyVisualNameText(c.look);
+        Engine::GameObject* model = rt->Instantiate("EnemyModel_" + look);
+        ASSERT_NE(model, nullptr) << look;
+        auto* anim = model->GetComponent<Ostmere::EnemyAnim>();
+        ASSERT_NE(anim, nullptr) << look;
+        int landed = 0;
+        anim->Movement();
+        anim->Attack([&landed] { ++landed; });
+        anim->MovementComplete();  // does not touch the blow
+        Seconds(c.lands - 0.05f);
+        EXPECT_EQ(landed, 0) << look;
+        Seconds(0.1f);
+        EXPECT_EQ(landed, 1) << look;
+
+        anim->Attack([&landed] { ++landed; });
+        Seconds(c.lands / 2);
+        anim->AttackComplete();
+        Seconds(1);
+        EXPECT_EQ(landed, 1) << look << ": a cancelled blow never lands";
+
+        anim->Attack([&landed] { landed += 10; });
+        Seconds(c.lands / 2);
+        anim->Attack([&landed] { ++landed; });  // a new attack replaces the swinging one
+        Seconds(1);
+        EXPECT_EQ(landed, 2) << look;
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace CombatTest
