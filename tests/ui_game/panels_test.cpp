@@ -1,0 +1,111 @@
+// Panels: the time scale each panel saves and gives back, the real-time fades, reopening, and the
+// slide of UIAction.
+#include <gtest/gtest.h>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "match_fixture.h"
+#include "ui/ui_action.h"
+#include "ui/ui_handler.h"
+
+namespace MatchTest {
+namespace {
+
+class TestPanel : public Ostmere::UiHandler {
+  public:
+    int openings = 0;
+
+  protected:
+    Engine::Routine OnTurnOn(std::any) override {
+        ++openings;
+        co_return;
+    }
+};
+
+class PanelTest : public MatchFixture {
+  protected:
+    TestPanel& Panel(const char* name) {
+        auto& obj = rt->CreateObject(name);
+        auto& p = obj.AddComponent<TestPanel>();
+        p.fadeInDur = 0.3f;
+        p.fadeOutDur = 0.3f;
+        obj.SetActive(false);
+        return p;
+    }
+    float Scale() const { return rt->time().timeScale(); }
+};
+
+TEST_F(PanelTest, TwoPanelsRestoreTheScaleInEitherOrder) {
+    struct Case {
+        bool firstClosesFirst;
+        float afterFirstClose, afterSecondClose;
+    };
+    // The first panel saw 1.5; the second saw 0.
+    for (Case c : {Case{false, 0, 1.5f}, Case{true, 1.5f, 0}}) {
+        rt->time().SetTimeScale(1.5f);
+        TestPanel& a = Panel("A");
+        TestPanel& b = Panel("B");
+        a.TurnOn();
+        b.TurnOn();
+        EXPECT_EQ(Scale(), 0);
+        TestPanel& firstToClose = c.firstClosesFirst ? a : b;
+        TestPanel& secondToClose = c.firstClosesFirst ? b : a;
+        firstToClose.TurnOff();
+        EXPECT_EQ(Scale(), c.afterFirstClose);
+        secondToClose.TurnOff();
+        EXPECT_EQ(Scale(), c.afterSecondClose);
+        Seconds(0.5);
+        EXPECT_FALSE(a.IsOpen());
+        EXPECT_FALSE(b.IsOpen());
+    }
+}
+
+TEST_F(PanelTest, FadesRunOnRealTimeAndReopeningRestarts) {
+    TestPanel& p = Panel("P");
+    p.TurnOn();
+    EXPECT_TRUE(p.IsOpen());
+    EXPECT_EQ(p.canvasGroup->alpha, 0);
+    Seconds(0.35);  // time scale 0, the fade still ends
+    EXPECT_FLOAT_EQ(p.canvasGroup->alpha, 1);
+    EXPECT_EQ(p.openings, 1);
+
+    // Closed and reopened halfway through the fade-out: it stays open and fades in afresh.
+    p.TurnOff();
+    Seconds(0.15);
+    p.TurnOn();
+    EXPECT_EQ(p.canvasGroup->alpha, 0);
+    EXPECT_EQ(p.openings, 2);
+    Seconds(0.5);
+    EXPECT_TRUE(p.IsOpen());
+    EXPECT_FLOAT_EQ(p.canvasGroup->alpha, 1);
+    auto open = Ostmere::UiHandler::OpenPanels(*rt);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->PanelName(), "TestPanel");
+}
+
+TEST_F(PanelTest, UiActionSlidesFromTheUntouchedPlaceAndBack) {
+    auto& canvas = rt->CreateObject("Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    auto& btn = rt->CreateObject("Btn", &canvas);
+    Engine::RectOf(btn).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {30, 40});
+    // Set up by GetOutPos before the object ever became active.
+    btn.SetActive(false);
+    auto& action = btn.AddComponent<Ostmere::UIAction>();
+    action.fourDir = Ostmere::UIAction::FourDir::Left;
+    action.dis = 300;
+    Engine::Vec3 out = action.GetOutPos();
+    EXPECT_FLOAT_EQ(out.x, 30 - 300);
+    EXPECT_FLOAT_EQ(out.y, 40);
+    btn.SetActive(true);
+    rt->time().SetTimeScale(0);
+    action.GoOut();
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(btn.transform().localPosition().x, -270);
+    action.GoIn();
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(btn.transform().localPosition().x, 30);
+    EXPECT_FLOAT_EQ(btn.transform().localPosition().y, 40);
+}
+
+}  // namespace
+}  // namespace MatchTest
