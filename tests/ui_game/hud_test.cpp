@@ -1,0 +1,154 @@
+// The banner's restart, the wave strip's icons, markers and kill bar, and the money counter.
+#include <gtest/gtest.h>
+
+#include "combat/heath_bar.h"
+#include "core/event_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "match_fixture.h"
+#include "ui/show_ui_log.h"
+#include "ui/wave_slider.h"
+
+namespace MatchTest {
+namespace {
+
+using Ostmere::WaveSliderT1Type;
+
+class HudTest : public MatchFixture {
+  protected:
+    HudTest() {
+        canvas = &rt->CreateObject("Canvas");
+        canvas->AddComponent<Engine::Canvas>();
+    }
+    Engine::GameObject& Ui(const char* name, Engine::GameObject* parent = nullptr) {
+        auto& o = rt->CreateObject(name, parent ? parent : canvas);
+        Engine::RectOf(o);
+        return o;
+    }
+    Engine::GameObject* canvas = nullptr;
+};
+
+TEST_F(HudTest, ABannerShownAgainWithinTwoSecondsRestarts) {
+    Ostmere::ShowUI_Log log;
+    auto& banner = Ui("Banner");
+    log.logRect = Engine::RectOf(banner).SelfRef<Engine::RectTransform>();
+    log.logCanvasGroup = banner.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
+    log.logTxt = Ui("Txt", &banner).AddComponent<Engine::Text>().SelfRef<Engine::Text>();
+
+    rt->time().SetTimeScale(0);
+    log.ShowLog("first");
+    Seconds(1.5);
+    EXPECT_GT(Engine::RectOf(banner).anchoredPosition().y, 350 + 100);
+    log.ShowLog("second", Engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(Engine::RectOf(banner).anchoredPosition(), (Engine::Vec2{0, 350}));
+    EXPECT_EQ(log.logCanvasGroup->alpha, 1);
+    Seconds(1.0);  // past the first message's end: not hidden by it
+    EXPECT_EQ(log.VisibleText(), "second");
+    EXPECT_EQ(log.logTxt->color, Engine::Color(1, 0, 0, 1));
+    Seconds(1.1);
+    EXPECT_FALSE(banner.activeSelf());
+    EXPECT_EQ(log.VisibleText(), "");
+}
+
+TEST_F(HudTest, WaveIconKinds) {
+    struct Case {
+        int wave;
+        WaveSliderT1Type type;
+    };
+    for (Case c : {Case{4, WaveSliderT1Type::Normal}, Case{5, WaveSliderT1Type::Boss},
+                   Case{10, WaveSliderT1Type::Boss}, Case{11, WaveSliderT1Type::NextMap},
+                   Case{12, WaveSliderT1Type::Normal}})
+        EXPECT_EQ(Ostmere::WaveSliderType1Icon::GetIconType(c.wave), c.type) << c.wave;
+}
+
+class WaveStripTest : public HudTest {
+  protected:
+    Ostmere::WaveSliderController& Strip(int markers) {
+        auto& strip = Ui("Strip");
+        auto& w = strip.AddComponent<Ostmere::WaveSliderController>();
+        auto& bar = Ui("Bar", &strip);
+        auto& slider = bar.AddComponent<Engine::Slider>();
+        auto& heath = bar.AddComponent<Ostmere::HeathBar>();
+        heath.slider = slider.SelfRef<Engine::Slider>();
+        w.heathBar = heath.SelfRef<Ostmere::HeathBar>();
+        w.waveIdTxtType1 = Ui("L1", &strip).AddComponent<Engine::Text>().SelfRef<Engine::Text>();
+        w.waveIdTxtType2 = Ui("L2", &strip).AddComponent<Engine::Text>().SelfRef<Engine::Text>();
+        for (auto* slot : {&w.t1IconCurrent, &w.t1IconNext}) {
+            auto& o = Ui("Icon", &strip);
+            auto& icon = o.AddComponent<Ostmere::WaveSliderType1Icon>();
+            icon.icon = o.AddComponent<Engine::Image>().SelfRef<Engine::Image>();
+            *slot = icon.SelfRef<Ostmere::WaveSliderType1Icon>();
+        }
+        for (int i = 0; i < markers; ++i) {
+            auto& o = Ui("Marker", &strip);
+            auto& m = o.AddComponent<Ostmere::WaveSliderType_2>();
+            m.image = o.AddComponent<Engine::Image>().SelfRef<Engine::Image>();
+            m.isBoss = i == 4 || i == 9;
+            w.waveSliderType_2s.push_back(m.SelfRef<Ostmere::WaveSliderType_2>());
+        }
+        rt->Step();
+        return w;
+    }
+    void StartWave(int waveIndex, int total) {
+        Record().gameIndex = 2;
+        Record().waveIndex = waveIndex;
+        Ostmere::EventManager::OnStartNewWave().Raise(waveIndex, total);
+    }
+};
+
+TEST_F(WaveStripTest, FourthAndTenthWaveIconsAndLabels) {
+    auto& w = Strip(10);
+    StartWave(3, 8);
+    EXPECT_EQ(w.t1IconCurrent->iconType, WaveSliderT1Type::Normal);
+    EXPECT_EQ(w.t1IconNext->iconType, WaveSliderT1Type::Boss);
+    EXPECT_EQ(w.waveIdTxtType1->text, "Wave 4");
+    EXPECT_EQ(w.waveIdTxtType2->text, "Wave 14");  // counted over all levels
+    StartWave(9, 8);
+    EXPECT_EQ(w.t1IconCurrent->iconType, WaveSliderT1Type::Boss);
+    EXPECT_EQ(w.t1IconNext->iconType, WaveSliderT1Type::NextMap);
+    EXPECT_EQ(w.WaveLabel(), "Wave 10");
+}
+
+TEST_F(WaveStripTest, MarkersGreyTheWavesToComeAndBlinkTheCurrent) {
+    struct Case {
+        int markers, wave;
+    };
+    for (Case c : {Case{10, 3}, Case{3, 5}, Case{12, 11}}) {
+        SCOPED_TRACE(c.markers * 100 + c.wave);
+        auto& w = Strip(c.markers);
+        StartWave(c.wave, 5);
+        Frames(6);
+        for (int i = 0; i < c.markers; ++i) {
+            auto& m = *w.waveSliderType_2s[i];
+            EXPECT_EQ(m.grayScale, c.wave < i) << i;
+            float sy = m.image->transform().localScale().y;
+            EXPECT_FLOAT_EQ(sy, c.wave < i && !m.isBoss ? 0.65f : 1.0f) << i;
+            bool blinking = m.image->color != Engine::Color::White();
+            EXPECT_EQ(blinking, i == c.wave) << i;
+        }
+        // The next wave stops the blink of the old marker.
+        if (c.wave < c.markers - 1) {
+            StartWave(c.wave + 1, 5);
+            Frames(6);
+            EXPECT_EQ(w.waveSliderType_2s[c.wave]->image->color, Engine::Color::White());
+        }
+        rt->Destroy(w.gameObject());
+        rt->Step();
+    }
+}
+
+TEST_F(WaveStripTest, MoreKillsThanTheTotalKeepCountingWithAFullBar) {
+    auto& w = Strip(10);
+    StartWave(0, 2);
+    for (int i = 0; i < 3; ++i) Ostmere::EventManager::OnEnemyDie().Raise("Normal");
+    Seconds(1);
+    EXPECT_EQ(w.currentEnemy, 3);
+    auto* slider = w.heathBar->slider.Get();
+    EXPECT_FLOAT_EQ(slider->normalizedValue(), 1);
+}
+
+}  // namespace
+}  // namespace MatchTest
