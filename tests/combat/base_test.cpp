@@ -1,0 +1,127 @@
+// The army base: blows, the wall they shake, the fall, the thresholds, upgrades and the bar.
+#include "combat/army_base_manager.h"
+#include "combat/heath_bar.h"
+#include "combat_fixture.h"
+#include "core/event_manager.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace CombatTest {
+namespace {
+
+using Ostmere::ArmyBaseManager;
+
+TEST(BaseWallTest, TheWallFacingTheAttackerFollowsTheBoxSize) {
+    struct Case {
+        Engine::Vec3 p;
+        int wall;
+    } cases[] = {{{0.2f, -3, 0}, 1}, {{3, 1, 0}, 2}, {{-3, 1, 0}, 3},     {{0, 2, 0}, 0},
+                 {{0, -2, 0}, 1},    {{2, 0, 0}, 2}, {{1.9f, 1.9f, 0}, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ArmyBaseManager::WallIndexFor(c.p, {4, 4}), c.wall) << c.p.x << "," << c.p.y;
+}
+
+class BaseTest : public CombatFixture {
+  protected:
+    ArmyBaseManager* base = nullptr;
+    Ostmere::HeathBar* bar = nullptr;
+    int failed = 0;
+
+    void Base(bool lessonDone = true) {
+        gm->m_PlayerData.successUpgradeBaseTutorial = lessonDone;
+        gm->m_PlayerData.armyBaseName = "ArmyBase_Lv2";
+        auto& o = rt->CreateObject("ArmyBase");
+        o.SetActive(false);
+        base = &o.AddComponent<ArmyBaseManager>();
+        base->armyBaseSOs = {{"ArmyBase_Lv1", 1, 0, "", 100},
+                             {"ArmyBase_Lv2", 2, 50, "", 100},
+                             {"ArmyBase_Lv3", 3, 120, "", 300}};
+        base->boxCollider = &o.AddComponent<Engine::BoxCollider2D>(Engine::Vec2{4, 4});
+        auto& barObj = rt->CreateObject("Bar", &o);
+        bar = &barObj.AddComponent<Ostmere::HeathBar>();
+        base->heathBar = bar;
+        o.SetActive(true);
+        Ostmere::EventManager::OnWaveFaile().Add([this] { ++failed; });
+        Frames(1);
+    }
+};
+
+TEST_F(BaseTest, BlowsCutHealthAndABlowLargerThanTheRestFellsTheBaseOnce) {
+    Base();
+    ASSERT_EQ(base->ArmyBaseHealth(), 100);
+    base->TakeDamege(30, {0, 3, 0});
+    EXPECT_EQ(base->ArmyBaseHealth(), 70);
+    EXPECT_FLOAT_EQ(bar->value(), 70);
+    base->TakeDamege(500, {0, 3, 0});
+    EXPECT_EQ(base->ArmyBaseHealth(), 0);
+    EXPECT_TRUE(base->armyBaseIsDestroyed);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(gm->m_PlayerData.numGameLose, 1);
+    board->matchEnd = false;  // even with the match running, a fallen base takes no more
+    base->TakeDamege(10, {0, 3, 0});
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(base->ArmyBaseHealth(), 0);
+}
+
+TEST_F(BaseTest, BlowsAreIgnoredOnceTheMatchHasEnded) {
+    Base();
+    board->matchEnd = true;
+    base->TakeDamege(30, {0, 3, 0});
+    EXPECT_EQ(base->ArmyBaseHealth(), 100);
+}
+
+TEST_F(BaseTest, TheBonusOfferOpensOnceAtHalfHealthAndTheLessonAtNinety) {
+    Base(true);
+    base->TakeDamege(49, {0, 3, 0});
+    EXPECT_FALSE(base->bonusSkillOnWith50Per);
+    base->TakeDamege(1, {0, 3, 0});  // exactly half
+    EXPECT_TRUE(base->bonusSkillOnWith50Per);
+    EXPECT_FALSE(base->tutorialOn);
+
+    SetUp();
+    Base(false);
+    base->TakeDamege(9, {0, 3, 0});
+    EXPECT_FALSE(base->tutorialOn);
+    base->TakeDamege(1, {0, 3, 0});
+    EXPECT_TRUE(base->tutorialOn);
+    base->TakeDamege(60, {0, 3, 0});
+    EXPECT_FALSE(base->bonusSkillOnWith50Per);  // not before the lesson is done
+}
+
+TEST_F(BaseTest, UpgradeHealsToTheNewLevelAndTheRefillRestoresTheMaximum) {
+    Base();
+    base->TakeDamege(60, {0, 3, 0});
+    EXPECT_DOUBLE_EQ(base->GetUpgradePrice(), 120);
+    base->UpgradeBase();
+    EXPECT_EQ(base->ArmyBaseHealth(), 300);
+    EXPECT_EQ(gm->ArmyBaseName(), "ArmyBase_Lv3");
+    EXPECT_EQ(base->GetNextLevel(), nullptr);
+    EXPECT_DOUBLE_EQ(base->GetUpgradePrice(), 0);
+    base->UpgradeBase();  // at the top: nothing
+    EXPECT_EQ(base->ArmyBaseHealth(), 300);
+    base->TakeDamege(200, {0, 3, 0});
+    Ostmere::EventManager::OnStartNewWave().Raise(1, 5);
+    Seconds(0.3f);
+    EXPECT_EQ(base->ArmyBaseHealth(), 300);
+}
+
+TEST_F(BaseTest, ThreeQuickHitsStartOneCatchUpOfTheTrailingBar) {
+    auto& o = rt->CreateObject("Bar");
+    auto& b = o.AddComponent<Ostmere::HeathBar>();
+    auto& fill = rt->CreateObject("Trail", &o).AddComponent<Engine::SpriteRenderer>();
+    b.worldSubFill = fill.SelfRef<Engine::SpriteRenderer>();
+    b.SetMaxHealth(100);
+    b.SetHealth(90, true);
+    Seconds(0.1f);
+    b.SetHealth(80, true);
+    Seconds(0.1f);
+    b.SetHealth(70, true);
+    EXPECT_FLOAT_EQ(b.subValue(), 100);
+    Seconds(0.35f);  // 0.5 s after the first hit, then 0.4 s of catching up
+    Seconds(0.45f);
+    EXPECT_FLOAT_EQ(b.subValue(), 70);
+    EXPECT_FALSE(b.inDelay);
+}
+
+}  // namespace
+}  // namespace CombatTest

@@ -1,0 +1,82 @@
+// Whole waves, headless, in the real battle scene: a strong board wins wave 0 of level 1; an
+// empty one loses the base.
+#include <gtest/gtest.h>
+
+#include "combat/army_base_manager.h"
+#include "combat/enemy_creater.h"
+#include "core/event_manager.h"
+#include "core/game_manager/game_manager.h"
+#include "engine/core/runtime.h"
+#include "scenes/scene_registry.h"
+
+namespace CombatTest {
+namespace {
+
+class BattleScenario : public ::testing::Test {
+  protected:
+    std::unique_ptr<Engine::Runtime> rt;
+    Ostmere::GameManager* gm = nullptr;
+    int completed = 0, failed = 0;
+
+    void Play(const std::vector<std::pair<std::string, std::pair<int, int>>>& towers) {
+        Engine::RuntimeOptions o;
+        o.quietLog = true;
+        o.resourceRoot = OSTMERE_SOURCE_ROOT;
+        rt = std::make_unique<Engine::Runtime>(o);
+        auto& manager = rt->CreateObject("GameManager");
+        gm = &manager.AddComponent<Ostmere::GameManager>();
+        gm->SetEnabled(false);
+        manager.SetKeepAlive(true);
+        auto& rec = gm->m_PlayerData;
+        rec.gameIndex = 1;
+        rec.waveIndex = 0;
+        rec.towerNames.clear();
+        rec.tower_XBoard.clear();
+        rec.tower_YBoard.clear();
+        rec.towerUiNames.clear();
+        rec.towerUi_Indexs.clear();
+        for (auto& [name, cell] : towers) {
+            rec.towerNames.push_back(name);
+            rec.tower_XBoard.push_back(cell.first);
+            rec.tower_YBoard.push_back(cell.second);
+        }
+        Ostmere::EventManager::OnWaveComplete().Add([this] { ++completed; });
+        Ostmere::EventManager::OnWaveFaile().Add([this] { ++failed; });
+        Ostmere::Scenes::BuildBattleScene(*rt);
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i)
+            rt->Step();
+    }
+    void TearDown() override { rt.reset(); }
+};
+
+TEST_F(BattleScenario, AStrongBoardWinsTheFirstWave) {
+    std::vector<std::pair<std::string, std::pair<int, int>>> board;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            board.push_back({"Tower_Lv8", {x, y}});
+    Play(board);
+    for (int i = 0; i < 120 && completed == 0; ++i)
+        Seconds(0.5f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(gm->WaveIndex(), 1);
+    EXPECT_GT(gm->PlayerMoney(), 0);
+    EXPECT_FALSE(Ostmere::ArmyBaseManager::Instance()->armyBaseIsDestroyed);
+}
+
+TEST_F(BattleScenario, AnEmptyBoardLosesTheBaseOnce) {
+    Play({});
+    for (int i = 0; i < 240 && failed == 0; ++i)
+        Seconds(0.5f);
+    EXPECT_EQ(failed, 1);
+    Seconds(5);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(gm->WaveIndex(), 0);
+    EXPECT_TRUE(Ostmere::ArmyBaseManager::Instance()->armyBaseIsDestroyed);
+}
+
+}  // namespace
+}  // namespace CombatTest
