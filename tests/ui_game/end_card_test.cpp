@@ -26,10 +26,10 @@ TEST(EndCardReward, PriceTimesFactorRoundedHalfToEven) {
         double reward;
     };
     const Case cases[] = {
-        {0, 1.5f, 15},   // MathPriceTower(0) is 10
-        {0, 0.25f, 2},   // 2.5 -> 2
-        {0, 0.75f, 8},   // 7.5 -> 8
-        {1, 1.0f, 11},   // 10.7 in single precision
+        {0, 1.5f, 15},  // MathPriceTower(0) is 10
+        {0, 0.25f, 2},  // 2.5 -> 2
+        {0, 0.75f, 8},  // 7.5 -> 8
+        {1, 1.0f, 11},  // 10.7 in single precision
         {0, 0.0f, 0},
     };
     for (const Case& c : cases)
@@ -96,7 +96,8 @@ class EndCardTest : public MatchFixture {
     }
     std::vector<std::string> OpenNames() {
         std::vector<std::string> names;
-        for (auto* p : Ostmere::UiHandler::OpenPanels(*rt)) names.push_back(p->PanelName());
+        for (auto* p : Ostmere::UiHandler::OpenPanels(*rt))
+            names.push_back(p->PanelName());
         return names;
     }
 
@@ -145,15 +146,19 @@ TEST_F(EndCardTest, WhereTheGameGoesAfterTheCoins) {
         Record().playerMoney = 100;
         Ostmere::MatchManager::Instance()->matchEnd = true;
         int buildsBefore = builds;
-        if (c.win) Ostmere::EventManager::OnWaveComplete().Raise();
-        else Ostmere::EventManager::OnWaveFaile().Raise();
+        if (c.win)
+            Ostmere::EventManager::OnWaveComplete().Raise();
+        else
+            Ostmere::EventManager::OnWaveFaile().Raise();
         Seconds(2.1);
-        EndCadUIHandler* card = c.win ? static_cast<EndCadUIHandler*>(
-                                            Open<Ostmere::GameWinUIHandler>())
-                                      : Open<Ostmere::GameLoseUIHandler>();
+        EndCadUIHandler* card =
+            c.win ? static_cast<EndCadUIHandler*>(Open<Ostmere::GameWinUIHandler>())
+                  : Open<Ostmere::GameLoseUIHandler>();
         ASSERT_NE(card, nullptr);
-        if (c.doubled) card->Claimx2();
-        else card->Claim();
+        if (c.doubled)
+            card->Claimx2();
+        else
+            card->Claim();
         card->Claim();  // a second press pays nothing more
         card->Claimx2();
         Seconds(5);

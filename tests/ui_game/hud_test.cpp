@@ -143,7 +143,8 @@ TEST_F(WaveStripTest, MarkersGreyTheWavesToComeAndBlinkTheCurrent) {
 TEST_F(WaveStripTest, MoreKillsThanTheTotalKeepCountingWithAFullBar) {
     auto& w = Strip(10);
     StartWave(0, 2);
-    for (int i = 0; i < 3; ++i) Ostmere::EventManager::OnEnemyDie().Raise("Normal");
+    for (int i = 0; i < 3; ++i)
+        Ostmere::EventManager::OnEnemyDie().Raise("Normal");
     Seconds(1);
     EXPECT_EQ(w.currentEnemy, 3);
     auto* slider = w.heathBar->slider.Get();
