@@ -23,7 +23,7 @@ template <class>
 inline constexpr bool kAlwaysFalse = false;
 
 // No list in a real record comes near this; it keeps a few bytes of null runs from expanding.
-constexpr std::uint64_t kMaxListLength = 1u << 20;
+constexpr std::uint64_t kMaxListLength = 1u << 16;
 
 // ---- writing ----
 
@@ -195,7 +195,8 @@ class MemberReader {
                 return Error{offset_, fmt::format("member {} should hold Double values but \"{}\" "
                                                   "is {}",
                                                   member_, e.key, Describe(s_, *e.value))};
-            out.emplace(e.key, e.value->primitive.AsDouble());
+            // Our own saves list keys in order, which makes each insertion constant time.
+            out.emplace_hint(out.end(), e.key, e.value->primitive.AsDouble());
         }
         return std::nullopt;
     }

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
-#include <unordered_set>
 
 namespace Engine::Nrbf::DotNet {
 
@@ -98,11 +98,17 @@ Graph::Handle AddStringDictionary(Graph& g, PrimitiveType valueType,
     std::string pairName = KeyValuePairName(key, valueType);
     std::vector<Item> pairs;
     pairs.reserve(entries.size());
-    for (const auto& [k, v] : entries) {
-        Graph::Handle pair = g.Class(pairName, {}, /*valueType=*/true);
-        g.Add(pair, "key", Member::Of(BinaryType::String), Item::String(k));
-        g.Add(pair, "value", Member::Prim(valueType), Item::Of(v));
-        pairs.push_back(Item::Ref(pair));
+    Graph::Handle first = g.Class(pairName, {}, /*valueType=*/true);
+    g.Add(first, "key", Member::Of(BinaryType::String), Item::String(entries[0].first));
+    g.Add(first, "value", Member::Prim(valueType), Item::Of(entries[0].second));
+    pairs.push_back(Item::Ref(first));
+    g.Reserve(entries.size());
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        std::vector<Item> values;
+        values.reserve(2);
+        values.push_back(Item::String(entries[i].first));
+        values.push_back(Item::Of(entries[i].second));
+        pairs.push_back(Item::Ref(g.Instance(first, std::move(values))));
     }
     Graph::Handle array = g.Array(Member::SystemClass(pairName), std::move(pairs));
     g.Add(dict, "KeyValuePairs", Member::SystemClass(pairName + "[]"), Item::Ref(array));
@@ -121,7 +127,6 @@ Result<std::vector<DictionaryEntry>> ReadStringDictionary(const Stream& s, const
     const ArrayObject* pairs = pairsObject ? pairsObject->AsArray() : nullptr;
     if (!pairs || pairs->lengths.size() != 1)
         return Error{dict.offset, "the dictionary's KeyValuePairs is not an array"};
-    std::unordered_set<std::string_view> seen;
     out.reserve(pairs->elements.size());
     for (const Value& element : pairs->elements) {
         const Object* pair = s.Resolve(element);
@@ -134,10 +139,15 @@ Result<std::vector<DictionaryEntry>> ReadStringDictionary(const Stream& s, const
         if (!text) return Error{at, "a dictionary key is not a string"};
         out.push_back({*text, value});
     }
+    std::vector<std::string_view> keys;
+    keys.reserve(out.size());
     for (const DictionaryEntry& e : out)
-        if (!seen.insert(e.key).second)
-            return Error{pairsObject->offset,
-                         fmt::format("the dictionary holds the key \"{}\" twice", e.key)};
+        keys.push_back(e.key);
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    auto twice = std::adjacent_find(keys.begin(), keys.end());
+    if (twice != keys.end())
+        return Error{pairsObject->offset,
+                     fmt::format("the dictionary holds the key \"{}\" twice", *twice)};
     return out;
 }
 

@@ -40,7 +40,7 @@ Graph::Handle AddStringDictionary(Graph& g, PrimitiveType valueType,
 // returned as they are (the caller checks their type). Fails when the object is no dictionary,
 // a key is missing or not a string, or a key appears twice (which .NET refuses as well).
 struct DictionaryEntry {
-    std::string key;
+    std::string_view key;  // into the stream
     const Value* value = nullptr;
 };
 Result<std::vector<DictionaryEntry>> ReadStringDictionary(const Stream& s, const Object& dict);

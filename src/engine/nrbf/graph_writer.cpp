@@ -61,25 +61,42 @@ Graph::Handle Graph::Push(Node n) {
 }
 
 Graph::Handle Graph::Class(std::string name, std::string library, bool valueType) {
+    Shape shape;
+    shape.name = std::move(name);
+    shape.library = std::move(library);
+    shape.valueType = valueType;
+    shapes_.push_back(std::move(shape));
     Node n;
     n.kind = Node::Kind::Class;
-    n.name = std::move(name);
-    n.library = std::move(library);
-    n.valueType = valueType;
+    n.shape = static_cast<std::uint32_t>(shapes_.size() - 1);
     return Push(std::move(n));
 }
 
 void Graph::Add(Handle cls, std::string name, Member type, Item value) {
     Node& n = nodes_.at(cls);
-    n.memberNames.push_back(std::move(name));
-    n.memberTypes.push_back(std::move(type));
+    Shape& shape = shapes_.at(n.shape);
+    if (n.items.size() != shape.memberNames.size())
+        throw std::invalid_argument("members can only be added to the first object of a class");
+    shape.memberNames.push_back(std::move(name));
+    shape.memberTypes.push_back(std::move(type));
     n.items.push_back(std::move(value));
 }
 
+Graph::Handle Graph::Instance(Handle prototype, std::vector<Item> values) {
+    Node n;
+    n.kind = Node::Kind::Class;
+    n.shape = nodes_.at(prototype).shape;
+    if (values.size() != shapes_[n.shape].memberNames.size())
+        throw std::invalid_argument("an instance needs one value per member");
+    n.items = std::move(values);
+    return Push(std::move(n));
+}
+
 Graph::Handle Graph::PrimitiveArray(Nrbf::PrimitiveArray values) {
+    primitives_.push_back(std::move(values));
     Node n;
     n.kind = Node::Kind::PrimitiveArray;
-    n.primitives = std::move(values);
+    n.primitives = static_cast<std::uint32_t>(primitives_.size() - 1);
     return Push(std::move(n));
 }
 
@@ -106,18 +123,26 @@ Graph::Handle Graph::ObjectArray(std::vector<Item> values) {
 }
 
 Graph::Handle Graph::Array(Member element, std::vector<Item> values) {
+    Shape shape;
+    shape.memberTypes.push_back(std::move(element));
+    shapes_.push_back(std::move(shape));
     Node n;
     n.kind = Node::Kind::Array;
-    n.element = std::move(element);
+    n.shape = static_cast<std::uint32_t>(shapes_.size() - 1);
     n.items = std::move(values);
     return Push(std::move(n));
 }
 
 class GraphSerializer {
   public:
-    explicit GraphSerializer(const Graph& g) : g_(g), ids_(g.nodes_.size(), 0) {}
+    explicit GraphSerializer(const Graph& g)
+        : g_(g), ids_(g.nodes_.size(), 0), metadataOfShape_(g.shapes_.size(), 0) {
+        strings_.reserve(g.nodes_.size() + 16);
+    }
 
     std::string Run(Graph::Handle root) {
+        w_.Reserve(64 +
+                   32 * g_.nodes_.size());  // a fair guess; saves grow by about that per object
         ids_.at(root) = next_++;
         w_.Header(ids_[root]);
         queue_.push_back(root);
@@ -161,7 +186,7 @@ class GraphSerializer {
                 WriteClass(n, id, depth);
                 break;
             case Node::Kind::PrimitiveArray:
-                w_.ArraySinglePrimitive(id, n.primitives);
+                w_.ArraySinglePrimitive(id, g_.primitives_[n.primitives]);
                 break;
             case Node::Kind::StringArray:
                 w_.ArraySingleString(id, static_cast<std::int32_t>(n.items.size()));
@@ -172,7 +197,7 @@ class GraphSerializer {
                 WriteElements(n.items, depth);
                 break;
             case Node::Kind::Array: {
-                TypeInfo element = Resolve(n.element);
+                TypeInfo element = Resolve(g_.shapes_[n.shape].memberTypes[0]);
                 w_.BinaryArray(id, ArrayType::Single, {static_cast<std::int32_t>(n.items.size())},
                                {}, element);
                 if (element.binaryType == BinaryType::Primitive) {
@@ -187,24 +212,30 @@ class GraphSerializer {
     }
 
     void WriteClass(const Node& n, std::int32_t id, int depth) {
-        std::string key = n.name + '\n' + n.library;
-        auto meta = metadata_.find(key);
-        if (meta != metadata_.end()) {
-            w_.ClassWithId(id, meta->second);
+        const Graph::Shape& shape = g_.shapes_[n.shape];
+        std::int32_t& meta = metadataOfShape_[n.shape];
+        if (meta == 0) {
+            // Another shape of the same class may have written the metadata already.
+            auto known = metadata_.find(shape.name + '\n' + shape.library);
+            if (known != metadata_.end()) meta = known->second;
+        }
+        if (meta != 0) {
+            w_.ClassWithId(id, meta);
         } else {
-            std::int32_t library = n.library.empty() ? 0 : LibraryId(n.library);
+            std::int32_t library = shape.library.empty() ? 0 : LibraryId(shape.library);
             std::vector<TypeInfo> types;
-            types.reserve(n.memberTypes.size());
-            for (const Graph::Member& m : n.memberTypes)
+            types.reserve(shape.memberTypes.size());
+            for (const Graph::Member& m : shape.memberTypes)
                 types.push_back(Resolve(m));
-            if (n.library.empty())
-                w_.SystemClassWithMembersAndTypes(id, n.name, n.memberNames, types);
+            if (shape.library.empty())
+                w_.SystemClassWithMembersAndTypes(id, shape.name, shape.memberNames, types);
             else
-                w_.ClassWithMembersAndTypes(id, n.name, n.memberNames, types, library);
-            metadata_.emplace(std::move(key), id);
+                w_.ClassWithMembersAndTypes(id, shape.name, shape.memberNames, types, library);
+            meta = id;
+            metadata_.emplace(shape.name + '\n' + shape.library, id);
         }
         for (std::size_t i = 0; i < n.items.size(); ++i) {
-            if (n.memberTypes[i].binaryType == BinaryType::Primitive)
+            if (shape.memberTypes[i].binaryType == BinaryType::Primitive)
                 w_.PrimitiveValue(n.items[i].primitive);
             else
                 WriteItem(n.items[i], depth);
@@ -239,14 +270,14 @@ class GraphSerializer {
                     w_.MemberReference(it->second);
                 } else {
                     std::int32_t id = next_++;
-                    strings_.emplace(i.text, id);
+                    strings_.emplace(std::string_view(i.text), id);
                     w_.ObjectString(id, i.text);
                 }
                 break;
             }
             case Item::Kind::Object: {
                 const Node& n = g_.nodes_.at(i.object);
-                if (n.kind == Node::Kind::Class && n.valueType) {
+                if (n.kind == Node::Kind::Class && g_.shapes_[n.shape].valueType) {
                     WriteObject(i.object, -(next_++), depth + 1);
                     break;
                 }
@@ -266,9 +297,10 @@ class GraphSerializer {
     std::vector<std::int32_t> ids_;
     std::int32_t next_ = 1;
     std::deque<Graph::Handle> queue_;
-    std::unordered_map<std::string, std::int32_t> strings_;
+    std::unordered_map<std::string_view, std::int32_t> strings_;  // views into the graph's items
     std::map<std::string, std::int32_t> libraries_;
-    std::unordered_map<std::string, std::int32_t> metadata_;
+    std::unordered_map<std::string, std::int32_t> metadata_;  // by class name and library
+    std::vector<std::int32_t> metadataOfShape_;
 };
 
 std::string Serialize(const Graph& graph, Graph::Handle root) {

@@ -63,6 +63,9 @@ class Graph {
     // Value types are written in place where they are used, never referenced.
     Handle Class(std::string name, std::string library = {}, bool valueType = false);
     void Add(Handle cls, std::string name, Member type, Item value);
+    // Another instance of the class of `prototype` (same name, members and types), with these
+    // member values; cheaper than building the same class again for each of many objects.
+    Handle Instance(Handle prototype, std::vector<Item> values);
 
     Handle PrimitiveArray(Nrbf::PrimitiveArray values);
     Handle StringArray(std::vector<Item> values);  // strings and nulls
@@ -71,21 +74,29 @@ class Graph {
     // A one-dimensional array of any element type, written as a BinaryArray record.
     Handle Array(Member element, std::vector<Item> values);
 
+    // Room for this many more objects, when a caller is about to add many.
+    void Reserve(std::size_t objects) { nodes_.reserve(nodes_.size() + objects); }
+
   private:
     friend class GraphSerializer;
-    struct Node {
-        enum class Kind : std::uint8_t { Class, PrimitiveArray, StringArray, ObjectArray, Array };
-        Kind kind = Kind::Class;
+    // What instances of one class (or the element type of an array) share.
+    struct Shape {
         std::string name, library;
         bool valueType = false;
         std::vector<std::string> memberNames;
         std::vector<Member> memberTypes;
-        std::vector<Item> items;  // member values or elements
-        Member element;
-        Nrbf::PrimitiveArray primitives;
+    };
+    struct Node {
+        enum class Kind : std::uint8_t { Class, PrimitiveArray, StringArray, ObjectArray, Array };
+        Kind kind = Kind::Class;
+        std::uint32_t shape = 0;       // Class; Array: its one member type is the element type
+        std::uint32_t primitives = 0;  // PrimitiveArray: index into primitives_
+        std::vector<Item> items;       // member values or elements
     };
     Handle Push(Node n);
     std::vector<Node> nodes_;
+    std::vector<Shape> shapes_;
+    std::vector<Nrbf::PrimitiveArray> primitives_;
 };
 
 std::string Serialize(const Graph& graph, Graph::Handle root);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -104,11 +105,15 @@ struct Object {
     RecordType record = RecordType::ObjectNull;
     std::int32_t id = 0;
     std::size_t offset = 0;  // where its record starts
-    std::variant<ClassObject, StringObject, ArrayObject> body;
+    // Arrays are boxed so the object table stays compact for the many small objects.
+    std::variant<ClassObject, StringObject, std::unique_ptr<ArrayObject>> body;
 
     const ClassObject* AsClass() const { return std::get_if<ClassObject>(&body); }
     const StringObject* AsString() const { return std::get_if<StringObject>(&body); }
-    const ArrayObject* AsArray() const { return std::get_if<ArrayObject>(&body); }
+    const ArrayObject* AsArray() const {
+        auto* a = std::get_if<std::unique_ptr<ArrayObject>>(&body);
+        return a ? a->get() : nullptr;
+    }
 };
 
 struct Library {

@@ -31,6 +31,9 @@ class Reader {
         : p_(bytes.data()), n_(bytes.size()), options_(options) {}
 
     Stream Run() {
+        // A guess from the size; a save has one object per dozen bytes or so.
+        s_.objects.reserve(n_ / 16);
+        s_.objectIndex.reserve(n_ / 16);
         ReadHeader();
         for (;;) {
             std::size_t at = pos_;
@@ -496,7 +499,7 @@ class Reader {
                                                                         : BinaryType::String);
                 std::uint32_t index = NewObject(t, id, at);
                 ReadElements(a, depth, at, t == RecordType::ArraySingleString);
-                s_.objects[index].body = std::move(a);
+                s_.objects[index].body = std::make_unique<ArrayObject>(std::move(a));
                 return index;
             }
             case RecordType::BinaryArray:
@@ -535,7 +538,7 @@ class Reader {
         a.elementType = ReadAdditionalInfo(ReadBinaryType());
         std::uint32_t index = NewObject(RecordType::BinaryArray, id, at);
         ReadElements(a, depth, at, false);
-        s_.objects[index].body = std::move(a);
+        s_.objects[index].body = std::make_unique<ArrayObject>(std::move(a));
         return index;
     }
 

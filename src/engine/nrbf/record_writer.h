@@ -63,6 +63,7 @@ class RecordWriter {
     void LengthPrefixedString(std::string_view text);
     void Raw(std::string_view bytes) { out_.append(bytes); }
 
+    void Reserve(std::size_t bytes) { out_.reserve(bytes); }
     const std::string& bytes() const { return out_; }
     std::string Take() { return std::move(out_); }
 
