@@ -54,7 +54,7 @@ class PhysicsFixture : public ::testing::Test {
     Engine::PhysicsWorld& world = rt.Get<Engine::PhysicsWorld>();
     Engine::PhysicsLayers& layers = rt.Get<Engine::PhysicsLayers>();
 
-    struct Spec {
+    struct BodySetup {
         Vec2 at{};
         float radius = 0.5f;  // a circle, or a box when size is set
         std::optional<Vec2> size{};
@@ -63,7 +63,7 @@ class PhysicsFixture : public ::testing::Test {
         int layer = 0;
         bool logContacts = true;
     };
-    GameObject& Make(const std::string& name, const Spec& s) {
+    GameObject& Make(const std::string& name, const BodySetup& s) {
         GameObject& go = rt.CreateObject(name);
         go.SetLayer(s.layer);
         go.transform().SetPosition({s.at.x, s.at.y, 0});
