@@ -82,3 +82,24 @@ TEST_F(SaveFile, RecordMethodsThatSaveWriteTheFile) {
     EXPECT_TRUE(back.isAgree);
     EXPECT_FALSE(back.firstInGame);
 }
+
+TEST_F(SaveFile, InconsistentListsAreRepairedWithAWarning) {
+    UserData d;
+    d.gameIndex = 6;
+    d.towerNames = {"Tower_Lv1", "Tower_Lv2", "Tower_Lv3"};
+    d.tower_XBoard = {0, 1};
+    d.towerUi_Indexs = {};
+    d.wasBought = 4;
+    d.wasBoughts = {};
+    ASSERT_TRUE(GameUtility::SavePlayerData(d, dir));
+    UserData back = GameUtility::LoadPlayerData(dir);
+    EXPECT_EQ(back.gameIndex, 6);
+    EXPECT_EQ(back.towerNames, (std::vector<std::string>{"Tower_Lv1", "Tower_Lv2"}));
+    EXPECT_EQ(back.tower_XBoard, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(back.tower_YBoard, (std::vector<std::int32_t>{0, 0}));
+    EXPECT_TRUE(back.towerUiNames.empty());
+    EXPECT_EQ(back.wasBoughts, (std::vector<std::int32_t>{4}));
+    EXPECT_NE(LastLog().find("was inconsistent: wasBoughts was empty"), std::string::npos)
+        << LastLog();
+    EXPECT_TRUE(RepairInvariants(back).empty());
+}

@@ -34,7 +34,11 @@ Ostmere::UserData LoadPlayerData(const fs::path& dataFolder) {
     std::string problem;
     if (auto bytes = Engine::ReadWholeFile(path)) {
         auto record = Ostmere::UserDataFromNrbfBytes(*bytes);
-        if (record) return std::move(*record);
+        if (record) {
+            for (const std::string& fix : Ostmere::RepairInvariants(*record))
+                Engine::LogWarning("The save file {} was inconsistent: {}", path.string(), fix);
+            return std::move(*record);
+        }
         problem = record.error().ToString();
     } else {
         problem = "it cannot be opened or is far too large";

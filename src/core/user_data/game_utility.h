@@ -21,7 +21,8 @@ std::filesystem::path PlayerDataPath(const std::filesystem::path& dataFolder);
 // Writes the record; false (and an error in the log) when the file could not be written.
 bool SavePlayerData(const Ostmere::UserData& data, const std::filesystem::path& dataFolder);
 
-// The saved record, or a fresh one when there is no save file or it cannot be read.
+// The saved record, or a fresh one when there is no save file or it cannot be read. A record whose
+// lists disagree is repaired (RepairInvariants) with a warning per repair.
 Ostmere::UserData LoadPlayerData(const std::filesystem::path& dataFolder);
 
 }  // namespace Pellum::GameUtility
