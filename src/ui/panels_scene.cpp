@@ -32,7 +32,7 @@ Engine::GameObject& PanelRoot(Engine::Runtime& rt, const std::string& name,
                               Engine::GameObject& canvas) {
     auto& root = Fill(rt, name, &canvas);
     auto& dim = Picture(root, "", true);
-    dim.color = Engine::Color(0.03f, 0.05f, 0.1f, 0.55f);
+    dim.color = Engine::Color(0.03f, 0.05f, 0.1f, 0.0f);
     root.AddComponent<Engine::CanvasGroup>();
     return root;
 }
