@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <iostream>
 
+#include "app/bench/stress.h"
+#include "app/bot/bot_run.h"
 #include "app/game_app.h"
 #include "app/tools/save_tools.h"
 #include "app/tools/sound_export.h"
@@ -20,12 +23,18 @@ int RunCommandLine(int argc, char** argv) {
     std::uint64_t seed = 1;
     bool headless = false;
     bool demo = false;
+    bool bot = false, bench = false;
+    int botWaves = 50;
     app.add_option("--data-dir", dataDir, "Folder for the save file, preferences and logs");
     app.add_option("--assets", assetsDir, "Folder holding data/ and assets/ (default: found automatically)");
     app.add_option("--seed", seed, "Seed of the game's random generator");
     app.add_flag("--headless", headless, "Run without a window (needs --script)");
     app.add_option("--script", script, "Scripted play: a file of commands, or - for standard input");
     app.add_flag("--demo", demo, "Show the engine demo scene instead of the game");
+    app.add_flag("--bot", bot, "Headless: the bot plays and prints one JSON line per wave");
+    app.add_option("--waves", botWaves, "Waves the bot plays (default 50)")
+        ->check(CLI::Range(1, 100000));
+    app.add_flag("--bench", bench, "Headless: the stress benchmark, ending with a JSON line");
 
     auto* save = app.add_subcommand("save", "Inspect or write save files");
     save->require_subcommand(1);
@@ -68,8 +77,30 @@ int RunCommandLine(int argc, char** argv) {
         return ExportSounds(root / "data" / "sounds.json", exportDir);
     }
 
+    if (bot && bench) {
+        std::cerr << "ostmere: --bot and --bench are separate runs; pick one\n";
+        return 2;
+    }
+    if (bot || bench) {
+        AppOptions options;
+        if (!dataDir.empty()) options.dataFolder = dataDir;
+        options.resourceRoot = Engine::LocateResourceRoot(argv[0], assetsDir);
+        options.seed = seed;
+        options.headless = true;
+        try {
+            if (bench) return Bench::RunStress(options, std::cout, std::cerr);
+            Bot::BotOptions botOptions;
+            botOptions.waves = botWaves;
+            botOptions.trace = std::getenv("OSTMERE_BOT_TRACE") != nullptr;
+            return Bot::RunBot(options, botOptions, std::cout, std::cerr);
+        } catch (const Engine::DataError& e) {
+            std::cerr << "ostmere: broken designer data: " << e.what() << "\n";
+            return 1;
+        }
+    }
+
     if (headless && script.empty()) {
-        std::cerr << "ostmere: --headless needs --script FILE (or - for standard input)\n\n"
+        std::cerr << "ostmere: --headless needs --script FILE (or - for standard input), --bot or --bench\n\n"
                   << app.help();
         return 2;
     }

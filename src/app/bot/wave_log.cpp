@@ -1,0 +1,55 @@
+#include "app/bot/wave_log.h"
+
+#include <cmath>
+#include <string>
+
+namespace Ostmere::Bot {
+
+nlohmann::json WaveJson(const WaveResult& r) {
+    nlohmann::json j;
+    j["level"] = r.level;
+    j["wave"] = r.wave;
+    j["result"] = r.won ? "won" : "lost";
+    j["baseHealth"] = r.baseHealth;
+    j["money"] = r.money;
+    j["highestTurretLevel"] = r.highestLevel;
+    j["kills"] = r.kills;
+    // Tenths of a second are all a reader needs, and they keep the lines short.
+    j["seconds"] = std::round(r.seconds * 10.0) / 10.0;
+    return j;
+}
+
+nlohmann::json SummaryJson(const std::vector<WaveResult>& waves, std::uint64_t seed) {
+    nlohmann::json j;
+    j["summary"] = true;
+    j["seed"] = seed;
+    j["waves"] = waves.size();
+    int won = 0;
+    nlohmann::json firstLoss = nullptr;
+    for (std::size_t i = 0; i < waves.size(); ++i) {
+        if (waves[i].won) {
+            ++won;
+        } else if (firstLoss.is_null()) {
+            firstLoss = {
+                {"finishedWave", i + 1}, {"level", waves[i].level}, {"wave", waves[i].wave}};
+        }
+    }
+    j["won"] = won;
+    j["lost"] = static_cast<int>(waves.size()) - won;
+    j["firstLoss"] = firstLoss;
+    nlohmann::json at = nlohmann::json::object();
+    for (std::size_t mark : {10u, 20u, 30u}) {
+        at[std::to_string(mark)] =
+            waves.size() >= mark ? nlohmann::json(waves[mark - 1].highestLevel) : nlohmann::json();
+    }
+    j["highestLevelAt"] = at;
+    if (!waves.empty()) {
+        j["level"] = waves.back().level;
+        j["wave"] = waves.back().wave;
+        j["money"] = waves.back().money;
+        j["highestTurretLevel"] = waves.back().highestLevel;
+    }
+    return j;
+}
+
+}  // namespace Ostmere::Bot

@@ -1,0 +1,30 @@
+// What the bot reports: one line of JSON per finished wave and a summary line at the end, with
+// the curve the team tunes by (waves won, the first loss, the highest turret level along the way).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Ostmere::Bot {
+
+struct WaveResult {
+    int level = 1;  // the record's game index while the wave ran
+    int wave = 1;   // the wave's number in its level, from 1
+    bool won = false;
+    int baseHealth = 0;    // left when the wave ended
+    double money = 0;      // when the wave ended, before its reward
+    int highestLevel = 1;  // the highest turret level reached so far
+    int kills = 0;
+    double seconds = 0;  // game seconds from the wave's start to its end
+};
+
+nlohmann::json WaveJson(const WaveResult& r);
+
+// The summary of a run. "highestLevelAt" gives the highest turret level after the 10th, 20th
+// and 30th finished wave (null where the run was shorter); "firstLoss" the first lost wave
+// (its place among the finished waves, its level and wave) or null.
+nlohmann::json SummaryJson(const std::vector<WaveResult>& waves, std::uint64_t seed);
+
+}  // namespace Ostmere::Bot
