@@ -1,5 +1,5 @@
-// The start-up scene: the game manager, the event hub and the splash canvas with its bar. All
-// three survive scene loads; the splash covers every later scene change made behind it.
+// The start-up scene: the game manager, the event hub, the sound manager and the splash canvas
+// with its bar. All survive scene loads; the splash covers every later scene change made behind it.
 #include "core/event_manager.h"
 #include "core/game_manager/game_manager.h"
 #include "core/game_manager/splash_canvas_controller.h"
@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "ui/sound_manager.h"
 #include "scenes/scene_registry.h"
 
 namespace Ostmere::Scenes {
@@ -85,6 +86,10 @@ void BuildStartupScene(Engine::Runtime& rt) {
     BuildSplash(rt);
     auto& manager = rt.CreateObject("GameManager");
     manager.AddComponent<GameManager>();
+    // Sound lives for the whole run, so the music starts under the splash and never restarts.
+    auto& sound = rt.CreateObject("SoundManager");
+    sound.SetKeepAlive(true);
+    sound.AddComponent<SoundManager>();
 }
 
 }  // namespace Ostmere::Scenes
