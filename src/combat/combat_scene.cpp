@@ -10,6 +10,7 @@
 #include "engine/core/json_data.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween_manager.h"
@@ -74,6 +75,8 @@ Engine::ParticleSystem& Effect(Engine::GameObject& o, const std::string& sprite,
 void BuildBase(Engine::Runtime& rt, const CombatData& data) {
     auto& root = Node(rt, "ArmyBase", nullptr);
     root.SetLayer(CombatLayers::kArmyBase);
+    // A kinematic body that never moves: it is what reports enemies bumping into the walls.
+    root.AddComponent<Engine::Rigidbody2D>(Engine::RigidbodyType2D::Kinematic);
     auto& box = root.AddComponent<Engine::BoxCollider2D>(Engine::Vec2{4, 4});
     Sprite(Node(rt, "Floor", &root), "base/Floor_Lv1", {4.08f, 4.08f}, -20);
 

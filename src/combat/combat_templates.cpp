@@ -291,7 +291,8 @@ std::vector<Look> ReadLooks(const Engine::JsonDoc& doc) {
 void RegisterEnemies(Engine::Runtime& rt, const std::vector<Look>& looks) {
     rt.RegisterTemplate("Enemy", [](Engine::GameObject& o) {
         o.SetLayer(CombatLayers::kEnemy);
-        o.AddComponent<Engine::Rigidbody2D>(Engine::RigidbodyType2D::Kinematic);
+        // No body of its own: the base's body and the projectiles' bodies find enemies, so the
+        // contact search runs once per projectile rather than once per enemy as well.
         auto& col = o.AddComponent<Engine::CircleCollider2D>(0.3f);
         col.SetOffset({0, 0.3f});
         auto& visualParent = Child(o, "Visual");

@@ -149,9 +149,16 @@ void EnemyVisual::ShowFreeze(bool isShow) {
     if (auto* fx = freezeFx.Get()) fx->SetActive(isShow);
 }
 void EnemyVisual::HitBlink() {
-    for (Engine::SpriteRenderer* s : spriteRenderers)
-        Pellum::GameUtility::Blink2DByDoTween(*s, Engine::Color::White(), Engine::Color::Red(),
-                                              10.0f, 0.3f);
+    if (colorTweens.size() != spriteRenderers.size()) colorTweens.resize(spriteRenderers.size());
+    auto& tweens = runtime().Get<Engine::TweenManager>();
+    for (std::size_t i = 0; i < spriteRenderers.size(); ++i) {
+        Engine::SpriteRenderer* s = spriteRenderers[i];
+        colorTweens[i].Kill();
+        s->color = Engine::Color::Red() * 10.0f;
+        colorTweens[i] = tweens.To(
+            *s, [s] { return s->color; }, [s](Engine::Color c) { s->color = c; },
+            Engine::Color::White(), 0.3f);
+    }
 }
 
 void EnemyInfor::Awake() {
@@ -334,11 +341,11 @@ void EnemyController::OnObjectSpawn() {
     const int v = BattleFlags::ViritalWave();
     health = EnemyScaling::Health(IsBoss(), v, maxHealth);
     damege = EnemyScaling::Damege(IsBoss(), v, maxDamege);
-    auto& tweens = runtime().Get<Engine::TweenManager>();
-    for (Engine::SpriteRenderer* s : sprites) {
-        tweens.KillTarget(Engine::TweenTarget(*s).key);
+    if (enemyVisual)
+        for (auto& t : enemyVisual->colorTweens)
+            t.Kill();
+    for (Engine::SpriteRenderer* s : sprites)
         s->color = Engine::Color::White();
-    }
     if (heathBar) {
         heathBar->TurnOn(false);
         heathBar->SetMaxHealth(health);

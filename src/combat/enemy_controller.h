@@ -18,6 +18,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/tween/tween.h"
 
 namespace Engine {
 class GameObject;
@@ -86,6 +87,9 @@ class EnemyVisual : public Engine::Component {
     Engine::SpriteRenderer* spriteRenderer = nullptr;
     EnemyAnim* enemyAnim = nullptr;
     std::vector<Engine::SpriteRenderer*> spriteRenderers;
+    // The running colour animation of each renderer: a hit replaces it by its handle, which is
+    // much cheaper than looking the renderer up among every running tween.
+    std::vector<Engine::Tween> colorTweens;
 
     void AnimMovement();
     void AnimMovementComplete();
