@@ -190,12 +190,14 @@ void BuildCombat(Engine::Runtime& rt) {
     // Every walking enemy keeps several looping tweens; make room for a crowded wave up front.
     rt.Get<Engine::TweenManager>().SetCapacity(4000, 400);
 
-    if (!ObjectPoolerManager::Instance()) {
-        auto& pools = rt.CreateObject("ObjectPoolerManager");
-        pools.AddComponent<ObjectPoolerManager>().enemyDie = "EnemyDieVfx";
-    } else if (ObjectPoolerManager::Instance()->enemyDie.empty()) {
-        ObjectPoolerManager::Instance()->enemyDie = "EnemyDieVfx";
-    }
+    if (!ObjectPoolerManager::Instance())
+        rt.CreateObject("ObjectPoolerManager").AddComponent<ObjectPoolerManager>();
+    // The effect templates of the pre-filled rings; the pools fill when the manager starts.
+    auto& pools = *ObjectPoolerManager::Instance();
+    if (pools.enemyDie.empty()) pools.enemyDie = "EnemyDieVfx";
+    if (pools.mergeVFX.empty()) pools.mergeVFX = "MergeSparkVfx";
+    if (pools.smokeVfx.empty()) pools.smokeVfx = "SmokePuffVfx";
+    if (pools.coin.empty()) pools.coin = "CoinVfx";
 
     BuildBase(rt, data);
 

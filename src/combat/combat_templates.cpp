@@ -144,6 +144,16 @@ void RegisterShots(Engine::Runtime& rt, const std::map<std::string, Engine::Vec2
     });
     rt.RegisterTemplate("EnemyDieVfx",
                         [](Engine::GameObject& o) { Burst(o, "fx/Smoke", 5, 0.5f, 1.0f, 0.45f); });
+    // The pooled sparks and puffs of merges, purchases and coins; the pool plays them on demand.
+    rt.RegisterTemplate("MergeSparkVfx", [](Engine::GameObject& o) {
+        Burst(o, "fx/MergeSpark", 10, 0.5f, 2.2f, 0.35f).playOnAwake = false;
+    });
+    rt.RegisterTemplate("SmokePuffVfx", [](Engine::GameObject& o) {
+        Burst(o, "fx/Smoke", 6, 0.45f, 1.0f, 0.4f).playOnAwake = false;
+    });
+    rt.RegisterTemplate("CoinVfx", [](Engine::GameObject& o) {
+        Burst(o, "fx/Coin", 4, 0.6f, 1.6f, 0.3f).playOnAwake = false;
+    });
 }
 
 // ---- enemies ----
