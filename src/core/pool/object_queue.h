@@ -24,7 +24,7 @@ class ObjectQueue {
         if (n > slots_.size()) Grow(n);
     }
     void push_back(Item item) {
-        if (count_ == slots_.size()) Grow(slots_.empty() ? 8 : slots_.size() * 2);
+        if (count_ == slots_.size()) Grow(slots_.empty() ? 64 : slots_.size() * 2);
         slots_[(head_ + count_) % slots_.size()] = std::move(item);
         ++count_;
     }

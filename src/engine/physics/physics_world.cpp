@@ -92,6 +92,8 @@ PhysicsWorld::PhysicsWorld(Runtime& rt)
     world_->SetContactFilter(filter_.get());
     // Sleeping would let a resting body miss a static collider teleported onto it.
     world_->SetAllowSleeping(false);
+    bodies_.reserve(512);
+    freeBodies_.reserve(512);
     hook_ = rt_.AddPhaseHook(FramePhase::Physics, [this] { Simulate(rt_.time().deltaTime()); });
 }
 
@@ -124,7 +126,17 @@ PhysicsBody* PhysicsWorld::FindBody(const GameObject& object) const {
 
 PhysicsBody& PhysicsWorld::BodyFor(GameObject& object) {
     if (PhysicsBody* found = FindBody(object)) return *found;
-    auto rec = std::make_unique<PhysicsBody>();
+    std::unique_ptr<PhysicsBody> rec;
+    if (!freeBodies_.empty()) {
+        rec = std::move(freeBodies_.back());
+        freeBodies_.pop_back();
+        std::vector<Collider2D*> keep = std::move(rec->colliders);
+        *rec = PhysicsBody{};
+        keep.clear();
+        rec->colliders = std::move(keep);  // its capacity is the point of reusing it
+    } else {
+        rec = std::make_unique<PhysicsBody>();
+    }
     Pose pose = ReadPose(object);
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -144,7 +156,14 @@ PhysicsBody& PhysicsWorld::BodyFor(GameObject& object) {
 void PhysicsWorld::DropBodyIfEmpty(PhysicsBody& body) {
     if (!body.colliders.empty() || body.rb) return;
     world_->DestroyBody(body.body);
-    std::erase_if(bodies_, [&](const std::unique_ptr<PhysicsBody>& b) { return b.get() == &body; });
+    body.body = nullptr;
+    for (auto it = bodies_.begin(); it != bodies_.end(); ++it) {
+        if (it->get() == &body) {
+            freeBodies_.push_back(std::move(*it));
+            bodies_.erase(it);
+            break;
+        }
+    }
 }
 
 void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {

@@ -139,6 +139,9 @@ class PhysicsWorld {
     std::unique_ptr<b2ContactFilter> filter_;  // declared first: the world points at it
     std::unique_ptr<b2World> world_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // creation order
+    // Records of bodies that left the world, kept for reuse: pooled projectiles and effects come
+    // and go every shot, and must not allocate a record (and its collider list) each time.
+    std::vector<std::unique_ptr<PhysicsBody>> freeBodies_;
     std::vector<Collider2D*> colliders_;                // in the world, by serial
     std::vector<Pair> pairs_;                           // touching after the last step, sorted
     std::vector<Pair> scratchPairs_;
