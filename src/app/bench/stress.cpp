@@ -1,12 +1,271 @@
 #include "app/bench/stress.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <ostream>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/bench/alloc_counter.h"
+#include "app/render/renderer.h"
+#include "app/sdl/front_end.h"
+#include "board/match_manager.h"
+#include "combat/army_base_manager.h"
+#include "combat/enemy_creater.h"
+#include "combat/heath_bar.h"
+#include "combat/tower_controller.h"
+#include "core/game_manager/game_manager.h"
+#include "engine/core/runtime.h"
+#include "ui/ui_handler.h"
 
 namespace Ostmere::Bench {
 
-int RunStress(App::AppOptions, std::ostream&, std::ostream& err) {
-    err << "ostmere: --bench is not built yet\n";
-    return 1;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEnemies = 200;
+constexpr int kBareFrames = 300;
+constexpr int kWarmFrames = 300;
+constexpr int kBattleFrames = 600;
+constexpr int kCardFrames = 360;  // the win card's opening and then the open card
+constexpr int kSimFrames = 1800;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Spread {
+    double median = 0, p99 = 0;
+};
+
+Spread SpreadOf(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1))]};
+}
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Runs frames until `done` holds or `limit` frames have passed; false when it never held.
+template <class Pred>
+bool StepUntil(Engine::Runtime& rt, Pred done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        rt.Step(Engine::Clock::kHeadlessStep);
+    }
+    return done();
+}
+
+// The record of a player who has met every monster and fills the grid with level-10 turrets,
+// so no introduction holds the battle and every cell fires.
+void PrepareRecord(UserData& record) {
+    record.unlockedMonsters.clear();
+    for (int look = 0; look <= static_cast<int>(EnemyVisualName::Gru); ++look)
+        record.unlockedMonsters.push_back(EnemyVisualNameText(static_cast<EnemyVisualName>(look)));
+    record.successTutorial = record.successUpgradeBaseTutorial = true;
+    record.successAutoSpawnTutorial = true;
+    record.isAgree = true;
+    record.vibrateOn = false;
+    record.towerNames.clear();
+    record.tower_XBoard.clear();
+    record.tower_YBoard.clear();
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) {
+            record.towerNames.push_back("Tower_Lv10");
+            record.tower_XBoard.push_back(x);
+            record.tower_YBoard.push_back(y);
+        }
+}
+
+// 200 enemies that outlive the run around the fort, a fort that never falls, a wave that never
+// ends on its own, and every turret boosted.
+void CrowdTheBattle(EnemyCreater& spawner) {
+    spawner.enemyKilled = -1'000'000;
+    auto normal = std::find_if(spawner.enemySOs.begin(), spawner.enemySOs.end(),
+                               [](const EnemySO& so) { return so.enemyName == "Normal"; });
+    if (normal != spawner.enemySOs.end()) {
+        const int health = normal->health;
+        normal->health = 2'000'000'000;
+        const EnemyVisualName looks[] = {EnemyVisualName::Bob,   EnemyVisualName::Chip,
+                                         EnemyVisualName::Choon, EnemyVisualName::Wuppy,
+                                         EnemyVisualName::Jim,   EnemyVisualName::Trashey};
+        for (int i = 0; i < kEnemies; ++i) {
+            const float a = static_cast<float>(i) * 2.39996f;
+            const float r = 2.4f + static_cast<float>(i % 20) * 0.3f;
+            spawner.CreaterEnemyByName("Normal", looks[i % 6],
+                                       {r * std::cos(a), r * std::sin(a), 0});
+        }
+        normal->health = health;
+    }
+    // Seven digits: the fort's "health/max" label keeps the length of a real game's (a billion
+    // would make every blow format a longer string than a real fort ever shows).
+    if (auto* base = ArmyBaseManager::Instance()) {
+        base->maxHealth = 9'999'999;
+        if (base->heathBar) base->heathBar->SetMaxHealth(base->maxHealth);
+        base->SetArmyBaseHealth(base->maxHealth);
+    }
+    if (auto* board = MatchManager::Instance())
+        for (auto& t : board->currentTowers)
+            if (t) t->BoostStat();
+}
+
+struct TempFolder {
+    std::filesystem::path path;
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
+    // The benchmark plays its own record: the player's save is never touched.
+    TempFolder temp;
+    std::error_code ec;
+    temp.path =
+        std::filesystem::temp_directory_path(ec) / fmt::format("ostmere-bench-{}", ::getpid());
+    std::filesystem::remove_all(temp.path, ec);
+    std::filesystem::create_directories(temp.path, ec);
+    app.dataFolder = temp.path;
+    app.headless = true;
+    app.quietLog = true;
+
+    std::string error;
+    auto fe = App::FrontEnd::CreateHeadless(540, 960, error, app.resourceRoot / "assets");
+    if (!fe) {
+        err << "ostmere: --bench needs a renderer: " << error << "\n";
+        return 1;
+    }
+    auto rt = App::CreateGame(app);
+    Engine::Runtime& r = *rt;
+
+    bool prepared = StepUntil(
+        r, [] { return GameManager::Instance() && GameManager::Instance()->IsPlayerDataLoaded(); },
+        600);
+    if (prepared) PrepareRecord(GameManager::Instance()->m_PlayerData);
+    if (!prepared ||
+        !StepUntil(
+            r, [&] { return EnemyCreater::Instance() && MatchManager::Instance(); }, 1200)) {
+        err << "ostmere: --bench: the battle scene did not come up\n";
+        return 1;
+    }
+    StepUntil(
+        r, [] { return false; }, 60);  // the first wave is under way
+    CrowdTheBattle(*EnemyCreater::Instance());
+
+    // ---- the bare frame: clear, read back, present ----
+    std::vector<std::uint32_t> pixels;
+    int w = 0, h = 0;
+    SDL_Renderer* sdl = fe->window().renderer();
+    std::vector<double> bare;
+    for (int i = 0; i < kBareFrames + 30; ++i) {
+        auto t0 = Clock::now();
+        SDL_SetRenderDrawColor(sdl, 20, 30, 40, 255);
+        SDL_RenderClear(sdl);
+        fe->ReadPixels(pixels, w, h);
+        fe->Present();
+        if (i >= 30) bare.push_back(Ms(t0, Clock::now()));
+    }
+
+    // ---- the battle, drawn ----
+    std::vector<double> logic, draw;
+    std::size_t battleAllocs = 0, worstFrameAllocs = 0;
+    auto frame = [&](bool measure, std::size_t* allocs) {
+        const std::size_t a0 = HeapAllocations();
+        auto t0 = Clock::now();
+        r.Step(Engine::Clock::kHeadlessStep);
+        auto t1 = Clock::now();
+        fe->Draw(r);
+        fe->ReadPixels(pixels, w, h);
+        fe->Present();
+        auto t2 = Clock::now();
+        const std::size_t made = HeapAllocations() - a0;
+        if (!measure) return;
+        logic.push_back(Ms(t0, t1));
+        draw.push_back(Ms(t1, t2));
+        if (allocs) {
+            *allocs += made;
+            worstFrameAllocs = std::max(worstFrameAllocs, made);
+        }
+    };
+    for (int i = 0; i < kWarmFrames; ++i)
+        frame(false, nullptr);
+    std::vector<EnemyController*> alive;
+    EnemyCreater::Instance()->GetAllEnemyAlive(alive);
+    const std::size_t liveEnemies = alive.size();
+    for (int i = 0; i < kBattleFrames; ++i)
+        frame(true, &battleAllocs);
+    const int drawCalls = fe->renderer().stats().drawCalls;
+
+    // ---- the same battle, not drawn: how fast the game simulates ----
+    for (auto& t : MatchManager::Instance()->currentTowers)
+        if (t) t->BoostStat();
+    auto s0 = Clock::now();
+    for (int i = 0; i < kSimFrames; ++i)
+        r.Step(Engine::Clock::kHeadlessStep);
+    const double simSeconds = std::chrono::duration<double>(Clock::now() - s0).count();
+    const double simSpeed =
+        kSimFrames * static_cast<double>(Engine::Clock::kHeadlessStep) / simSeconds;
+
+    // ---- the wave is won: the win card opens over the battle and stays open ----
+    EnemyCreater::Instance()->enemyKilled = 1'000'000;
+    std::size_t cardAllocs = 0;
+    for (int i = 0; i < kCardFrames; ++i)
+        frame(true, &cardAllocs);
+    const bool cardOpen = !UiHandler::OpenPanels(r).empty();
+    if (const char* shot = std::getenv("OSTMERE_BENCH_SCREENSHOT")) fe->Screenshot(r, shot);
+
+    const Spread l = SpreadOf(logic), d = SpreadOf(draw), b = SpreadOf(bare);
+    const double allocsPerFrame = static_cast<double>(battleAllocs) / kBattleFrames;
+    const double rss = PeakRssMb();
+    auto verdict = [](bool ok) { return ok ? "met" : "NOT met"; };
+    out << fmt::format(
+        "stress battle, {} x {} ({}): {} live enemies, 9 boosted level-10 turrets, projectiles, "
+        "floating texts, the HUD; then the win card ({}); {} draw calls a frame\n",
+        w, h, fe->rendererName(), liveEnemies, cardOpen ? "open" : "DID NOT OPEN", drawCalls);
+    out << fmt::format(
+        "logic   median {:7.3f} ms  p99 {:7.3f} ms   (budget median <= 0.5 ms: {})\n", l.median,
+        l.p99, verdict(l.median <= 0.5));
+    out << fmt::format(
+        "drawing median {:7.3f} ms  p99 {:7.3f} ms   (draw, read back, present; budget <= 4 x "
+        "bare: {})\n",
+        d.median, d.p99, verdict(d.median <= 4 * b.median));
+    out << fmt::format("bare    median {:7.3f} ms  p99 {:7.3f} ms   (clear, read back, present)\n",
+                       b.median, b.p99);
+    out << fmt::format(
+        "heap allocations per battle frame after warm-up: {:.3f} (worst frame {}; budget 0: {}); "
+        "the card's opening made {}\n",
+        allocsPerFrame, worstFrameAllocs, verdict(battleAllocs == 0), cardAllocs);
+    out << fmt::format("peak resident memory {:.1f} MB\n", rss);
+    out << fmt::format(
+        "simulation, drawing off: {:.0f} game seconds per real second ({} frames of 1/60 s in "
+        "{:.3f} s)\n",
+        simSpeed, kSimFrames, simSeconds);
+    nlohmann::json j;
+    j["logic_ms_median"] = l.median;
+    j["logic_ms_p99"] = l.p99;
+    j["draw_ms_median"] = d.median;
+    j["draw_ms_p99"] = d.p99;
+    j["bare_ms_median"] = b.median;
+    j["allocs_per_frame"] = allocsPerFrame;
+    j["peak_rss_mb"] = rss;
+    j["sim_speed"] = simSpeed;
+    out << j.dump() << "\n";
+    return cardOpen ? 0 : 1;
 }
 
 }  // namespace Ostmere::Bench
