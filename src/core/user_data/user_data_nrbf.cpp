@@ -65,7 +65,7 @@ void AddField(Graph& g, Graph::Handle root, const UserData& d, const UserDataFie
                 for (const auto& [key, value] : v)
                     entries.emplace_back(key, Nrbf::Primitive::Double(value));
                 Graph::Handle dict =
-                    Nrbf::DotNet::AddStringDictionary(g, PrimitiveType::Double, entries);
+                    Nrbf::DotNet::AddStringDictionary(g, PrimitiveType::Double, std::move(entries));
                 g.Add(root, name,
                       M::SystemClass(Nrbf::DotNet::DictionaryName(PrimitiveType::String,
                                                                   PrimitiveType::Double)),

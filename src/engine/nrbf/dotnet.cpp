@@ -81,7 +81,7 @@ std::int32_t DictionaryHashSize(std::size_t count) {
 }
 
 Graph::Handle AddStringDictionary(Graph& g, PrimitiveType valueType,
-                                  const std::vector<std::pair<std::string, Primitive>>& entries) {
+                                  std::vector<std::pair<std::string, Primitive>> entries) {
     using Member = Graph::Member;
     using Item = Graph::Item;
     const PrimitiveType key = PrimitiveType::String;
@@ -99,15 +99,15 @@ Graph::Handle AddStringDictionary(Graph& g, PrimitiveType valueType,
     std::vector<Item> pairs;
     pairs.reserve(entries.size());
     Graph::Handle first = g.Class(pairName, {}, /*valueType=*/true);
-    g.Add(first, "key", Member::Of(BinaryType::String), Item::String(entries[0].first));
+    g.Add(first, "key", Member::Of(BinaryType::String), Item::String(std::move(entries[0].first)));
     g.Add(first, "value", Member::Prim(valueType), Item::Of(entries[0].second));
     pairs.push_back(Item::Ref(first));
     g.Reserve(entries.size());
     for (std::size_t i = 1; i < entries.size(); ++i) {
         std::vector<Item> values;
         values.reserve(2);
-        values.push_back(Item::String(entries[i].first));
-        values.push_back(Item::Of(entries[i].second));
+        values.push_back(Item::String(std::move(entries[i].first)));
+        values.push_back(Item::Of(std::move(entries[i].second)));
         pairs.push_back(Item::Ref(g.Instance(first, std::move(values))));
     }
     Graph::Handle array = g.Array(Member::SystemClass(pairName), std::move(pairs));

@@ -34,7 +34,7 @@ std::int32_t DictionaryHashSize(std::size_t count);
 // Adds a Dictionary of String to the given primitive type, as the formatter writes it. Entries
 // keep the given order (the order the dictionary enumerates them in).
 Graph::Handle AddStringDictionary(Graph& g, PrimitiveType valueType,
-                                  const std::vector<std::pair<std::string, Primitive>>& entries);
+                                  std::vector<std::pair<std::string, Primitive>> entries);
 
 // The entries of a Dictionary`2 object whose keys are strings, in stream order. Values are
 // returned as they are (the caller checks their type). Fails when the object is no dictionary,
