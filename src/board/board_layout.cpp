@@ -11,6 +11,7 @@
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
 #include "combat/combat_layers.h"
+#include "combat/combat_templates.h"
 #include "combat/tower_controller.h"
 #include "combat/tower_visual.h"
 #include "engine/core/runtime.h"
@@ -33,7 +34,6 @@ using Engine::Vec2;
 constexpr const char* kTowerBase = "TowerBase";
 constexpr const char* kBoardTile = "BoardTile";
 constexpr const char* kBenchTower = "BenchTower";
-constexpr int kTowerKindsDrawn = 30;  // Tower_Lv1 ... Tower_Lv30 in the art manifest
 
 // Interface rectangles are placed in canvas pixels (origin bottom left, y up) and by screen
 // height from the top where that reads better; this converts the latter.
@@ -68,54 +68,6 @@ Engine::Text& UiText(Engine::GameObject& obj, const std::string& text, float siz
     t.outlineWidth = 3;
     t.outlineColor = Engine::Color::FromRgb(0x2b2140);
     return t;
-}
-
-void BuildTowerBase(Engine::GameObject& root) {
-    Engine::Runtime& rt = root.runtime();
-    root.SetLayer(BoardLayers::kTower);
-    auto& controller = root.AddComponent<TowerController>();
-    auto& visual = root.AddComponent<TowerVisual>();
-    // The event system's world hit list finds a turret by this; a press beside it is ignored.
-    root.AddComponent<Engine::BoxCollider2D>(Vec2{0.9f, 0.9f}).SetIsTrigger(true);
-
-    auto& glow = rt.CreateObject("CadVfx", &root);
-    auto& glowSprite = glow.AddComponent<Engine::SpriteRenderer>();
-    glowSprite.sprite = "fx/TowerGlow";
-    glowSprite.size = {1.08f, 1.08f};
-    glowSprite.sortingOrder = 9;
-
-    auto& pivot = rt.CreateObject("VisualParent", &root);
-    auto& holder = rt.CreateObject("VisualHolder", &pivot);
-
-    auto& label = rt.CreateObject("LevelTxt", &root);
-    auto& text = label.AddComponent<Engine::WorldText>();
-    text.fontSize = 0.2f;
-    text.sortingOrder = 12;
-
-    for (auto* o : {&glow, &pivot, &holder, &label})
-        o->SetLayer(BoardLayers::kTower);
-    controller.visualParent = pivot.SelfRef();
-    controller.visualHolder = holder.SelfRef();
-    controller.levelTxt = text.SelfRef<Engine::WorldText>();
-    controller.towerVisual = visual.SelfRef<TowerVisual>();
-    controller.enemyLayer = 1u << CombatLayers::kEnemy;
-    visual.visualParent = pivot.SelfRef();
-    visual.cadVfx = glow.SelfRef();
-}
-
-// A turret's look: the drawing (barrels along +x) turned so that the barrels follow the pivot's up
-// axis, which is what aiming turns towards the target, and the muzzle at the barrels' end.
-void BuildTowerModel(Engine::GameObject& root, int level) {
-    Engine::Runtime& rt = root.runtime();
-    auto& art = rt.CreateObject("Art", &root);
-    art.transform().SetLocalEulerAngles({0, 0, 90});
-    auto& sprite = art.AddComponent<Engine::SpriteRenderer>();
-    sprite.sprite = fmt::format("Tower_Lv{}", level);
-    sprite.size = {1, 1};
-    sprite.sortingOrder = 10;
-    auto& muzzle = rt.CreateObject("FirePoint", &root);
-    muzzle.transform().SetLocalPosition({0, 0.47f, 0});
-    root.AddComponent<ModelInfor>().firePoint = muzzle.SelfRef();
 }
 
 void BuildBenchTower(Engine::GameObject& root) {
@@ -260,13 +212,8 @@ void DefineBoardLayers(Engine::Runtime& rt) {
 }
 
 void RegisterBoardTemplates(Engine::Runtime& rt) {
-    if (!rt.HasTemplate(kTowerBase)) rt.RegisterTemplate(kTowerBase, BuildTowerBase);
-    for (int level = 1; level <= kTowerKindsDrawn; ++level) {
-        std::string name = fmt::format("TowerModel_Lv{}", level);
-        if (!rt.HasTemplate(name))
-            rt.RegisterTemplate(name,
-                                [level](Engine::GameObject& o) { BuildTowerModel(o, level); });
-    }
+    // The board turret and its looks belong with the rest of the battle's templates.
+    RegisterCombatTemplates(rt);
     if (!rt.HasTemplate(kBoardTile))
         rt.RegisterTemplate(kBoardTile, [](Engine::GameObject& o) {
             auto& s = o.AddComponent<Engine::SpriteRenderer>();

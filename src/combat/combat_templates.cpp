@@ -70,28 +70,45 @@ struct TowerArt {
     Engine::Vec2 firePoint{0.45f, 0};
 };
 
+// The board turret: controller, look, glow of the merge hint, level label; its collider is what
+// the pointer test finds, so it is a trigger that stops nothing.
+void BuildTowerBase(Engine::GameObject& root) {
+    Engine::Runtime& rt = root.runtime();
+    root.SetLayer(BoardLayers::kTower);
+    auto& controller = root.AddComponent<TowerController>();
+    auto& visual = root.AddComponent<TowerVisual>();
+    // The event system's world hit list finds a turret by this; a press beside it is ignored.
+    root.AddComponent<Engine::BoxCollider2D>(Engine::Vec2{0.9f, 0.9f}).SetIsTrigger(true);
+
+    auto& glow = rt.CreateObject("CadVfx", &root);
+    auto& glowSprite = glow.AddComponent<Engine::SpriteRenderer>();
+    glowSprite.sprite = "fx/TowerGlow";
+    glowSprite.size = {1.08f, 1.08f};
+    glowSprite.sortingOrder = 9;
+
+    auto& pivot = rt.CreateObject("VisualParent", &root);
+    auto& holder = rt.CreateObject("VisualHolder", &pivot);
+
+    auto& label = rt.CreateObject("LevelTxt", &root);
+    auto& text = label.AddComponent<Engine::WorldText>();
+    text.fontSize = 0.2f;
+    text.sortingOrder = 12;
+
+    for (auto* o : {&glow, &pivot, &holder, &label})
+        o->SetLayer(BoardLayers::kTower);
+    controller.visualParent = pivot.SelfRef();
+    controller.visualHolder = holder.SelfRef();
+    controller.levelTxt = text.SelfRef<Engine::WorldText>();
+    controller.towerVisual = visual.SelfRef<TowerVisual>();
+    controller.enemyLayer = 1u << CombatLayers::kEnemy;
+    visual.visualParent = pivot.SelfRef();
+    visual.cadVfx = glow.SelfRef();
+}
+
+// A turret's look: the drawing (barrels along +x) turned so that the barrels follow the pivot's up
+// axis, which is what aiming turns towards the target, and the muzzle at the barrels' end.
 void RegisterTowers(Engine::Runtime& rt, const std::vector<TowerArt>& towers) {
-    if (!rt.HasTemplate("TowerBase"))
-        rt.RegisterTemplate("TowerBase", [](Engine::GameObject& o) {
-            o.SetLayer(BoardLayers::kTower);
-            o.AddComponent<Engine::BoxCollider2D>(Engine::Vec2{0.9f, 0.9f});
-            auto& pivot = Child(o, "VisualParent");
-            auto& holder = Child(pivot, "VisualHolder");
-            auto& glow = Child(o, "Glow");
-            AddSprite(glow, "fx/TowerGlow", {1.08f, 1.08f}, {0.5f, 0.5f}, 4);
-            auto& label = Child(o, "LevelTxt");
-            auto& text = label.AddComponent<Engine::WorldText>();
-            text.fontSize = 0.18f;
-            text.sortingOrder = 8;
-            auto& visual = o.AddComponent<TowerVisual>();
-            visual.visualParent = pivot.SelfRef();
-            visual.cadVfx = glow.SelfRef();
-            auto& c = o.AddComponent<TowerController>();
-            c.visualParent = pivot.SelfRef();
-            c.visualHolder = holder.SelfRef();
-            c.levelTxt = text.SelfRef<Engine::WorldText>();
-            c.enemyLayer = 1u << CombatLayers::kEnemy;
-        });
+    if (!rt.HasTemplate("TowerBase")) rt.RegisterTemplate("TowerBase", BuildTowerBase);
     for (std::size_t i = 0; i < towers.size(); ++i) {
         const TowerArt art = towers[i];
         const std::string name = fmt::format("TowerModel_Lv{}", i + 1);
