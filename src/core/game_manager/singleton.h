@@ -17,12 +17,12 @@ public:
     bool isDontDestroyOnLoad = true;  // designer data
 
     static T* Instance() {
-        auto* slot = Engine::Runtime::Current().TryGet<Slot>();
+        auto* slot = Engine::Runtime::Current().template TryGet<Slot>();
         return slot ? slot->instance.Get() : nullptr;
     }
 
     void Awake() override {
-        auto& slot = runtime().Get<Slot>();
+        auto& slot = runtime().template Get<Slot>();
         if (!slot.instance) {
             slot.instance = SelfRef<T>();
         } else if (slot.instance.Get() != this) {

@@ -14,17 +14,17 @@ class CorvaneConverter {
     static std::string SecondsToMinutes(int timer);
 };
 
-class GameUtils {
-  public:
-    // A new array: the given one with the item appended.
-    template <class T>
-    static std::vector<T> AddItemToArray(const std::vector<T>& arr, T item) {
-        std::vector<T> out;
-        out.reserve(arr.size() + 1);
-        out.insert(out.end(), arr.begin(), arr.end());
-        out.push_back(std::move(item));
-        return out;
-    }
-};
+// A namespace, like the maker's settings helpers that share its name (core/user_data).
+namespace GameUtils {
+// A new array: the given one with the item appended.
+template <class T>
+std::vector<T> AddItemToArray(const std::vector<T>& arr, T item) {
+    std::vector<T> out;
+    out.reserve(arr.size() + 1);
+    out.insert(out.end(), arr.begin(), arr.end());
+    out.push_back(std::move(item));
+    return out;
+}
+}  // namespace GameUtils
 
 }  // namespace Corvane

@@ -92,7 +92,10 @@ void Preferences::DeleteAll() {
 
 nlohmann::json Preferences::ToJson() const {
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : values_) std::visit([&](auto& x) { j[k] = x; }, v);
+    for (auto& entry : values_) {
+        const std::string& key = entry.first;
+        std::visit([&](auto& x) { j[key] = x; }, entry.second);
+    }
     return j;
 }
 
