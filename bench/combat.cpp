@@ -99,6 +99,7 @@ namespace {
 
 constexpr int kEnemies = 200;
 constexpr int kTurrets = 9;
+constexpr int kPoolWarmup = 3000;
 constexpr int kWarmup = 600;
 constexpr int kMeasured = 900;
 
@@ -189,6 +190,13 @@ BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     {
         auto rt = BuildBattle();
+        // Warm until the effect pools have reached their high-water mark (muzzle and impact
+        // flashes return after 3 s, so the most in circulation comes late), then boost the
+        // turrets again so the measured frames carry the full boosted fire.
+        for (int i = 0; i < kPoolWarmup; ++i)
+            rt->Step();
+        for (auto& o : rt->objects())
+            if (auto* t = o->GetComponent<TowerController>()) t->BoostStat();
         for (int i = 0; i < kWarmup; ++i)
             rt->Step();
         std::vector<double> micros;
