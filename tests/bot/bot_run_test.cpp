@@ -22,8 +22,11 @@ struct BotRunResult {
     std::vector<std::string> lines;
 };
 
+// A fresh folder of this test's own: CTest runs the tests of this file side by side.
 fs::path Fresh(const std::string& tag) {
-    fs::path dir = fs::temp_directory_path() / ("ostmere-bot-test-" + tag);
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir =
+        fs::temp_directory_path() / ("ostmere-bot-test-" + std::string(info->name()) + "-" + tag);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
