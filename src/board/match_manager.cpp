@@ -1,6 +1,7 @@
 #include "board/match_manager.h"
 
 #include <cmath>
+#include <limits>
 
 #include "board/board_links.h"
 #include "board/merge_ui_handler.h"
@@ -42,8 +43,12 @@ bool InTutorial() {
 }
 
 // 1.07 and 10 as the game writes them: single-precision constants, power and product in float.
+// After about 1,300 purchases the float overflows; the largest float stands in for infinity so
+// that prices, rewards and the money built on them stay numbers (an infinite price made money
+// infinite or not a number, and the save with it).
 float PriceFactor(int wasBought) {
-    return std::pow(1.07f, static_cast<float>(wasBought)) * 10.0f;
+    float f = std::pow(1.07f, static_cast<float>(wasBought)) * 10.0f;
+    return std::isfinite(f) ? f : std::numeric_limits<float>::max();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The board's arithmetic and timers: cells, prices, buy and box levels, super mode, boxes that open
 // by themselves, the record one frame after a change, and which turrets the merge hint lights.
+#include <cmath>
+
 #include "board/board_links.h"
 #include "board/box_btn.h"
 #include "board/buy_btn.h"
@@ -20,6 +22,14 @@ TEST(BoardFormulas, PricesAndWavesInSinglePrecision) {
     EXPECT_EQ(Ostmere::MatchManager::GetViritalWave(3, 2), 13);
     EXPECT_EQ(Ostmere::MatchManager::MathLevel(1, 0), 1);
     EXPECT_EQ(Ostmere::MatchManager::MathLevel(2, 4), 15);
+}
+
+TEST(BoardFormulas, PricesStayNumbersPastTheFloatRange) {
+    // 10 × 1.07^n leaves the float range after about 1,300 purchases.
+    for (int n : {1300, 2000, 1 << 20}) {
+        EXPECT_TRUE(std::isfinite(Ostmere::MatchManager::MathPriceTower(n))) << n;
+        EXPECT_TRUE(std::isfinite(Ostmere::MatchManager::MathCoinEarnWhenEnemyDie(2.5f, n))) << n;
+    }
 }
 
 TEST_F(BoardFixture, PositionInCellRoundsHalvesUpAndKnowsTheEdge) {

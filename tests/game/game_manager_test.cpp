@@ -1,4 +1,6 @@
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "engine/core/file_util.h"
@@ -34,6 +36,9 @@ TEST_F(GameManagerTest, MoneyGainsSendGiveCoinButEveryChangeRefreshesDisplays) {
     EXPECT_EQ(sent[0].key, "GiveCoin");
     EXPECT_DOUBLE_EQ(sent[0].amount, 15);
     EXPECT_EQ(shown, (std::vector<double>{25, 25, 3}));
+    gm.SetPlayerMoney(std::numeric_limits<double>::infinity());
+    gm.SetPlayerMoney(std::nan(""));
+    EXPECT_DOUBLE_EQ(gm.PlayerMoney(), 3);  // money that is no number never reaches the save
 }
 
 TEST_F(GameManagerTest, LevelAndWaveIndicesKeepTheFrontier) {

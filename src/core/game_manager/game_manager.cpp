@@ -1,5 +1,7 @@
 #include "core/game_manager/game_manager.h"
 
+#include <cmath>
+
 #include "core/event_observer.h"
 #include "core/game_manager/splash_canvas_controller.h"
 #include "core/user_data/game_utility.h"
@@ -86,6 +88,11 @@ void GameManager::SetHighestLevel(int value) {
 }
 
 void GameManager::SetPlayerMoney(double value) {
+    if (!std::isfinite(value)) {
+        // Money that is no number would be written into the save and never recover.
+        Engine::LogError("money {} refused; kept {}", value, m_PlayerData.playerMoney);
+        value = m_PlayerData.playerMoney;
+    }
     double gain = value - m_PlayerData.playerMoney;
     if (gain > 0) {
         QuestMessages::SendMessageToCurrentQuest("GiveCoin", gain,
