@@ -4,9 +4,8 @@
 // unconnected; an unconnected link does the harmless thing said beside it, so the board works
 // in a scene that lacks the other part (tests, a bare battle scene).
 //
-// TODO(lead): the sound manager, the banner, the HUD controller, the tutorial manager and the ad
-// layer connect their side here when they land (or the calls below switch to their own entry
-// points); nothing in the board has to change.
+// The match-flow HUD connects sounds, the banner and the panel registry (ui/hud_scene.cpp); the
+// tutorial and the ad layer connect theirs when they exist.
 #pragma once
 
 #include <functional>

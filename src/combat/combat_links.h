@@ -3,9 +3,8 @@
 // offer. Each link is per runtime and starts unconnected; an unconnected link does the harmless
 // thing said beside it, so the battle runs in a scene without the HUD (tests, the benchmark).
 //
-// TODO(lead): the HUD controller (GamePlayUIController.ShowAnim, showLogUI.ShowLog2 /
-// ShowWarningType2), WorldLogManager and the tutorial manager connect their side here when they
-// land; nothing in the combat code has to change.
+// The match-flow HUD connects the fly-in, the banners and the floating texts
+// (ui/hud_scene.cpp); the tutorial connects its lessons when it exists.
 #pragma once
 
 #include <functional>
