@@ -6,7 +6,7 @@
 //   build/bench_combat                      (both figures, then the benchmark table)
 //   build/bench_combat --benchmark_filter=- (the two figures only)
 //
-// Allocations are counted by replacing the global operator new in this binary only.
+// Allocations are counted by the replaced global operator new of app/bench/alloc_counter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include <new>
 #include <vector>
 
+#include "app/bench/alloc_counter.h"
 #include "board/match_manager.h"
 #include "combat/army_base_manager.h"
 #include "combat/bullet.h"
@@ -33,67 +34,6 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween_manager.h"
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -206,11 +146,11 @@ int main(int argc, char** argv) {
         std::size_t worstFrame = 0;
         std::size_t allocations = 0;
         for (int i = 0; i < kMeasured; ++i) {
-            const std::size_t a = g_allocations.load();
+            const std::size_t a = Ostmere::Bench::HeapAllocations();
             auto t0 = std::chrono::steady_clock::now();
             rt->Step();
             auto t1 = std::chrono::steady_clock::now();
-            const std::size_t made = g_allocations.load() - a;
+            const std::size_t made = Ostmere::Bench::HeapAllocations() - a;
             allocations += made;
             worstFrame = std::max(worstFrame, made);
             micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());

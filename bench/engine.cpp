@@ -6,7 +6,7 @@
 //   build/bench_engine                      (both figures, then the benchmark table)
 //   build/bench_engine --benchmark_filter=- (the two figures only)
 //
-// Allocations are counted by replacing the global operator new in this binary only.
+// Allocations are counted by the replaced global operator new of app/bench/alloc_counter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,70 +18,10 @@
 #include <new>
 #include <vector>
 
+#include "app/bench/alloc_counter.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -148,24 +88,24 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     {
-        const std::size_t beforeBuild = g_allocations.load();
+        const std::size_t beforeBuild = Ostmere::Bench::HeapAllocations();
         auto rt = BuildScene();
-        const std::size_t buildAllocations = g_allocations.load() - beforeBuild;
+        const std::size_t buildAllocations = Ostmere::Bench::HeapAllocations() - beforeBuild;
         for (int i = 0; i < kWarmup; ++i)
             rt->Step();
         std::vector<double> micros;
         micros.reserve(kMeasured);
         std::size_t worstFrame = 0;
-        const std::size_t before = g_allocations.load();
+        const std::size_t before = Ostmere::Bench::HeapAllocations();
         for (int i = 0; i < kMeasured; ++i) {
-            const std::size_t a = g_allocations.load();
+            const std::size_t a = Ostmere::Bench::HeapAllocations();
             auto t0 = std::chrono::steady_clock::now();
             rt->Step();
             auto t1 = std::chrono::steady_clock::now();
-            worstFrame = std::max(worstFrame, g_allocations.load() - a);
+            worstFrame = std::max(worstFrame, Ostmere::Bench::HeapAllocations() - a);
             micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         }
-        const std::size_t allocations = g_allocations.load() - before;
+        const std::size_t allocations = Ostmere::Bench::HeapAllocations() - before;
         std::sort(micros.begin(), micros.end());
         std::printf("engine frame: %d objects, %d waiting routines, %zu running tweens\n", kObjects,
                     kRoutines, rt->Get<TweenManager>().ActiveTweens());
@@ -188,7 +128,7 @@ int main(int argc, char** argv) {
         Transform& t = rt.CreateObject("t").transform();
         int calls = 0;
         rt.Step();  // the first frame makes the runtime's own services
-        const std::size_t before = g_allocations.load();
+        const std::size_t before = Ostmere::Bench::HeapAllocations();
         for (int i = 0; i < 100; ++i) {
             Sequence seq = tweens.CreateSequence();
             seq.Append(DOScale(t, 1.1f, 0.1f).OnComplete([&calls] { ++calls; }))
@@ -200,7 +140,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 60; ++i)
             rt.Step();
         std::printf("heap allocations creating and playing 300 tweens and 100 sequences: %zu\n\n",
-                    g_allocations.load() - before);
+                    Ostmere::Bench::HeapAllocations() - before);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

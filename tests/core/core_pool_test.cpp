@@ -7,35 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "app/bench/alloc_counter.h"
 #include "core/pool/object_pooler_manager.h"
 #include "core/pool/pool_supporter.h"
 #include "core/pool/pool_system.h"
 #include "engine/core/runtime.h"
 #include "engine/render/particles.h"
 
-// Counts this thread's allocations, so the warm-pool test can see that ring use, take-out,
-// return and the delayed steps never reach the allocator.
-// GCC sees through the replaced pair and warns that malloc'd memory reaches free via delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-thread_local long t_allocations = 0;
-}
-void* operator new(std::size_t n) {
-    ++t_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
 
+// The allocation counter the benchmarks use (a replaced global operator new): the warm-pool test
+// sees that ring use, take-out, return and the delayed steps never reach the allocator.
 long AllocationCount() {
-    return t_allocations;
+    return static_cast<long>(Ostmere::Bench::HeapAllocations());
 }
 
 using Engine::GameObject;
