@@ -66,16 +66,17 @@ int main(int argc, char** argv) {
     int w = 0, h = 0;
     SDL_Renderer* r = fe->window().renderer();
 
-    std::vector<double> bare;
-    for (int i = 0; i < frames + 30; ++i) {
+    // A bare frame: clear, read back, present. It is measured interleaved with the game's frames
+    // below, so both see the same machine (llvmpipe shares every core with whatever else runs).
+    auto bareFrame = [&] {
         auto t0 = Clock::now();
         SDL_SetRenderDrawColor(r, 20, 30, 40, 255);
         SDL_RenderClear(r);
         fe->ReadPixels(pixels, w, h);
         fe->Present();
-        if (i >= 30)
-            bare.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    std::vector<double> bare;
 
     Engine::RuntimeOptions o;
     o.quietLog = true;
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> full, st, dr, rb;
     for (int i = 0; i < frames + 30; ++i) {
+        const double bareMs = bareFrame();
+        if (i >= 30) bare.push_back(bareMs);
         if (!showering) shower();
         auto t0 = Clock::now();
         rt.Step();
