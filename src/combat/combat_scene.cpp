@@ -175,8 +175,10 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
     bar.useSubHealth = true;
     base.heathBar = &bar;
     auto& lvl = Node(rt, "LevelTxt", &root, {-1.4f, 2.55f, 0});
+    // The base's level sits on the same badge as the turrets' levels, so it reads as one.
+    Sprite(lvl, "ui/LevelBadge", {0.4f, 0.4f}, 33);
     auto& lvlText = lvl.AddComponent<Engine::WorldText>();
-    lvlText.fontSize = 0.2f;
+    lvlText.fontSize = 0.17f;
     lvlText.sortingOrder = 34;
     base.levelTxt = lvlText.SelfRef<Engine::WorldText>();
 }

@@ -216,7 +216,7 @@ void RegisterHudTemplates(Engine::Runtime& rt) {
             auto& rt = root.runtime();
             auto& text = rt.CreateObject("Text", &root);
             auto& t = text.AddComponent<Engine::WorldText>();
-            t.fontSize = 0.32f;
+            t.fontSize = 0.26f;
             t.sortingOrder = 120;
             auto& icon = rt.CreateObject("Icon", &root);
             icon.transform().SetLocalPosition({-0.38f, 0, 0});

@@ -1,5 +1,7 @@
 #include "ui/world_log_manager.h"
 
+#include <algorithm>
+
 #include "core/pool/object_pooler_manager.h"
 #include "core/utility/game_utility.h"
 #include "engine/core/game_object.h"
@@ -71,6 +73,9 @@ void ShowLogTxt::ShowText(const std::string& log, Engine::Vec3 pos, Engine::Colo
     canvasGroup = 1;
     ApplyOpacity();
     text->transform().SetLocalScale({1, 1, 1});
+    // Enemies strike from the screen's edges; keep their numbers inside the picture (the world
+    // shown is 5.625 units wide).
+    pos.x = std::clamp(pos.x, -2.45f, 2.45f);
     transform().SetPosition(pos);
 
     auto& rng = runtime().random();
