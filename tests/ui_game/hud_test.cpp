@@ -53,6 +53,32 @@ TEST_F(HudTest, ABannerShownAgainWithinTwoSecondsRestarts) {
     EXPECT_EQ(log.VisibleText(), "");
 }
 
+TEST_F(HudTest, AMessageTakesThePlaceOfAWarningWhoseAnimationIsOver) {
+    Ostmere::ShowUI_Log log;
+    auto& banner = Ui("Banner");
+    log.logRect = Engine::RectOf(banner).SelfRef<Engine::RectTransform>();
+    log.logCanvasGroup = banner.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
+    log.logTxt = Ui("Txt", &banner).AddComponent<Engine::Text>().SelfRef<Engine::Text>();
+    auto& strip = Ui("Strip");
+    log.bgRectWarning = Engine::RectOf(strip).SelfRef<Engine::RectTransform>();
+    log.bgCanvasGroupWarning =
+        strip.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
+    auto& warning = Ui("Warning");
+    log.logRectWarning = Engine::RectOf(warning).SelfRef<Engine::RectTransform>();
+    log.logCanvasGroupWarning =
+        warning.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
+    log.logTxtWarning = warning.AddComponent<Engine::Text>().SelfRef<Engine::Text>();
+
+    log.ShowWarningType2("DANGER!!!");
+    Seconds(1.0);
+    log.ShowLog2("while it runs");  // the running warning is left alone
+    EXPECT_EQ(log.logCanvasGroupWarning->alpha, 1);
+    Seconds(4.0);
+    EXPECT_EQ(log.logCanvasGroupWarning->alpha, 1);  // its text stays after the strip fades
+    log.ShowLog2("Enemy is coming!");
+    EXPECT_EQ(log.logCanvasGroupWarning->alpha, 0);
+}
+
 TEST_F(HudTest, WaveIconKinds) {
     struct Case {
         int wave;
