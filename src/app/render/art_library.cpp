@@ -147,19 +147,62 @@ ArtTexture ArtLibrary::Get(const std::string& key, float shownPixels) {
         SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
         SurfacePtr surface(rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
         if (rw) SDL_RWclose(rw);
-        TexturePtr tex = MakeTexture(renderer_, surface.get());
         ++rasterisations_;
-        if (!tex) {
+        ArtTexture stored;
+        if (!surface || !Store(surface.get(), stored)) {
             src.failed = true;
             Engine::LogError("art: {} (key \"{}\") does not rasterise: {}", entry->file.string(),
                              key, SDL_GetError());
             return Placeholder(key);
         }
-        src.sizeByBucket[bucket] = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-        it = src.byBucket.emplace(bucket, std::move(tex)).first;
+        it = src.byBucket.emplace(bucket, stored).first;
     }
-    Engine::Vec2 sz = src.sizeByBucket[bucket];
-    return {it->second.get(), static_cast<int>(sz.x), static_cast<int>(sz.y), false};
+    return it->second;
+}
+
+bool ArtLibrary::Store(SDL_Surface* surface, ArtTexture& out) {
+    out.width = surface->w;
+    out.height = surface->h;
+    if (surface->w > kAtlasMaxSide || surface->h > kAtlasMaxSide) {
+        TexturePtr own = MakeTexture(renderer_, surface);
+        if (!own) return false;
+        out.texture = own.get();
+        ownTextures_.push_back(std::move(own));
+        return true;
+    }
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) return false;
+    const int w = argb->w + 2 * kPad, h = argb->h + 2 * kPad;
+    Page* page = pages_.empty() ? nullptr : &pages_.back();
+    if (page && page->shelfX + w > kPageSize) {  // next shelf
+        page->shelfY += page->shelfH;
+        page->shelfX = 0;
+        page->shelfH = 0;
+    }
+    if (!page || page->shelfY + h > kPageSize) {
+        Page fresh;
+        fresh.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize));
+        if (!fresh.texture) return false;
+        SDL_SetTextureBlendMode(fresh.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(fresh.texture.get(), SDL_ScaleModeLinear);
+        std::vector<Uint32> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
+        SDL_UpdateTexture(fresh.texture.get(), nullptr, clear.data(), kPageSize * 4);
+        pages_.push_back(std::move(fresh));
+        page = &pages_.back();
+    }
+    const SDL_Rect at{page->shelfX + kPad, page->shelfY + kPad, argb->w, argb->h};
+    if (SDL_UpdateTexture(page->texture.get(), &at, argb->pixels, argb->pitch) != 0) return false;
+    page->shelfX += w;
+    page->shelfH = std::max(page->shelfH, h);
+    // Half a texel inside the drawing's edge, so filtering never reads the neighbour's pixels.
+    const float n = static_cast<float>(kPageSize);
+    out.texture = page->texture.get();
+    out.u0 = (at.x + 0.5f) / n;
+    out.v0 = (at.y + 0.5f) / n;
+    out.u1 = (at.x + at.w - 0.5f) / n;
+    out.v1 = (at.y + at.h - 0.5f) / n;
+    return true;
 }
 
 ArtTexture ArtLibrary::SoftDot() {

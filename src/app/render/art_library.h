@@ -33,6 +33,11 @@ struct ArtTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // pixels
     bool placeholder = false;
+    // The drawing's place in its texture: small drawings share atlas pages, so that a screen
+    // of icons and turrets draws in a few batches instead of one per texture.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    float U(float u) const { return u0 + (u1 - u0) * u; }
+    float V(float v) const { return v0 + (v1 - v0) * v; }
 };
 
 class ArtLibrary {
@@ -59,9 +64,18 @@ class ArtLibrary {
     struct Source {
         std::string svg;  // file contents, read once
         bool failed = false;
-        std::map<int, TexturePtr> byBucket;
-        std::map<int, Engine::Vec2> sizeByBucket;
+        std::map<int, ArtTexture> byBucket;
     };
+    // Atlas pages filled shelf by shelf; drawings too big for a page keep a texture of their own.
+    struct Page {
+        TexturePtr texture;
+        int shelfX = 0, shelfY = 0, shelfH = 0;
+    };
+    static constexpr int kPageSize = 1024;
+    static constexpr int kAtlasMaxSide = 256;
+    static constexpr int kPad = 2;
+    // Places the surface in a page (or its own texture); false when SDL refuses.
+    bool Store(SDL_Surface* surface, ArtTexture& out);
     void LoadManifest();
     ArtTexture Placeholder(const std::string& key);
 
@@ -70,6 +84,8 @@ class ArtLibrary {
     std::unordered_map<std::string, ArtEntry> entries_;
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, bool> reportedMissing_;
+    std::vector<Page> pages_;
+    std::vector<TexturePtr> ownTextures_;
     TexturePtr placeholder_, softDot_, white_;
     int rasterisations_ = 0;
 };

@@ -145,8 +145,8 @@ void Renderer::DrawSprite(const Engine::SpriteRenderer& s, const Engine::Viewpor
         Vec2 wpt{p.x + local[i].x * cs - local[i].y * sn, p.y + local[i].x * sn + local[i].y * cs};
         pts[i] = vp.ReferenceToDrawable(cam.WorldToScreenPoint(wpt));
     }
-    float u0 = s.flipX ? 1.f : 0.f, u1 = 1 - u0;
-    float v0 = s.flipY ? 1.f : 0.f, v1 = 1 - v0;
+    float u0 = tex.U(s.flipX ? 1.f : 0.f), u1 = tex.U(s.flipX ? 0.f : 1.f);
+    float v0 = tex.V(s.flipY ? 1.f : 0.f), v1 = tex.V(s.flipY ? 0.f : 1.f);
     const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     batch_.Quad(tex.texture, pts, uv, ToSdlColor(s.color));
 }
@@ -215,7 +215,7 @@ void Renderer::DrawParticles(const Engine::ParticleSystem& ps, const Engine::Vie
         biggest = std::max(biggest, p.size);
     ArtTexture tex = ps.sprite.empty() ? art_.SoftDot() : art_.Get(ps.sprite, biggest * pxPerUnit);
     if (!tex.texture) return;
-    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vec2 uv[4] = {{tex.u0, tex.v0}, {tex.u1, tex.v0}, {tex.u1, tex.v1}, {tex.u0, tex.v1}};
     for (const auto& p : ps.particles()) {
         float half = ps.CurrentSize(p) * pxPerUnit / 2;
         if (half < 0.1f) continue;

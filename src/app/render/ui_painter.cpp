@@ -69,6 +69,11 @@ void UiPainter::Piece(const Frame& f, SDL_Texture* tex, float lx0, float ly0, fl
     r_.batch().Quad(tex, p, uv, c);
 }
 
+void UiPainter::PieceArt(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1,
+                         float ly1, float u0, float v0, float u1, float v1, SDL_Color c) {
+    Piece(f, tex.texture, lx0, ly0, lx1, ly1, tex.U(u0), tex.V(v0), tex.U(u1), tex.V(v1), c);
+}
+
 void UiPainter::Draw(Engine::Runtime& rt, const Engine::Viewport& vp, const SDL_Rect& canvasClip) {
     rt_ = &rt;
     vp_ = vp;
@@ -206,7 +211,7 @@ void UiPainter::DrawImage(Engine::Image& img, float alpha) {
 
     switch (img.type) {
         case Engine::Image::Type::Simple:
-            Piece(f, tex.texture, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
+            PieceArt(f, tex, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
             return;
         case Engine::Image::Type::Sliced: {
             Engine::ImageBorder b = img.border;
@@ -222,8 +227,8 @@ void UiPainter::DrawImage(Engine::Image& img, float alpha) {
             const float vs[4] = {0, b.top / natural.y, 1 - b.bottom / natural.y, 1};
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i)
-                    Piece(f, tex.texture, xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], vs[j],
-                          us[i + 1], vs[j + 1], col);
+                    PieceArt(f, tex, xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], vs[j], us[i + 1],
+                             vs[j + 1], col);
             return;
         }
         case Engine::Image::Type::Filled:
@@ -235,20 +240,20 @@ void UiPainter::DrawImage(Engine::Image& img, float alpha) {
     using FM = Engine::Image::FillMethod;
     if (img.fillMethod == FM::Horizontal) {
         if (img.fillOrigin == Engine::Image::kOriginRight)
-            Piece(f, tex.texture, bx1 - box.w * t, by0, bx1, by1, 1 - t, 0, 1, 1, col);
+            PieceArt(f, tex, bx1 - box.w * t, by0, bx1, by1, 1 - t, 0, 1, 1, col);
         else
-            Piece(f, tex.texture, bx0, by0, bx0 + box.w * t, by1, 0, 0, t, 1, col);
+            PieceArt(f, tex, bx0, by0, bx0 + box.w * t, by1, 0, 0, t, 1, col);
         return;
     }
     if (img.fillMethod == FM::Vertical) {
         if (img.fillOrigin == Engine::Image::kOriginTop)
-            Piece(f, tex.texture, bx0, by1 - box.h * t, bx1, by1, 0, 0, 1, t, col);
+            PieceArt(f, tex, bx0, by1 - box.h * t, bx1, by1, 0, 0, 1, t, col);
         else
-            Piece(f, tex.texture, bx0, by0, bx1, by0 + box.h * t, 0, 1 - t, 1, 1, col);
+            PieceArt(f, tex, bx0, by0, bx1, by0 + box.h * t, 0, 1 - t, 1, 1, col);
         return;
     }
     if (t >= 1) {
-        Piece(f, tex.texture, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
+        PieceArt(f, tex, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
         return;
     }
     // Radial: a fan from the centre through the start ray, every corner the sweep passes and the
@@ -288,9 +293,9 @@ void UiPainter::DrawImage(Engine::Image& img, float alpha) {
     for (int i = 0; i < n; ++i) {
         Vec2 l = edgePoint(start + dir * stops[i]);
         rim_.push_back(f(l));
-        rimUv_.push_back({(l.x - bx0) / box.w, 1 - (l.y - by0) / box.h});
+        rimUv_.push_back({tex.U((l.x - bx0) / box.w), tex.V(1 - (l.y - by0) / box.h)});
     }
-    r_.batch().Fan(tex.texture, f(c), {0.5f, 0.5f}, rim_, rimUv_, col);
+    r_.batch().Fan(tex.texture, f(c), {tex.U(0.5f), tex.V(0.5f)}, rim_, rimUv_, col);
 }
 
 const Engine::TextLayout& UiPainter::LayoutOf(Engine::Text& text) {

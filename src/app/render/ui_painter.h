@@ -27,6 +27,7 @@ class RectTransform;
 namespace Ostmere::App {
 
 class Renderer;
+struct ArtTexture;
 
 class UiPainter {
   public:
@@ -60,6 +61,9 @@ class UiPainter {
     void DrawText(Engine::Text& text, float alpha);
     void DrawCutout(Engine::CutoutMask& mask, float alpha);
     // The part lx0..lx1 × ly0..ly1 of local space with texture coordinates u0..u1, v0 (top) .. v1.
+    // Piece with u, v given within an art texture's drawing (atlas pages remap them).
+    void PieceArt(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1, float ly1,
+                  float u0, float v0, float u1, float v1, SDL_Color c);
     void Piece(const Frame& f, SDL_Texture* tex, float lx0, float ly0, float lx1, float ly1,
                float u0, float v0, float u1, float v1, SDL_Color c);
     const Engine::TextLayout& LayoutOf(Engine::Text& text);
