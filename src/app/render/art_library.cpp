@@ -41,6 +41,9 @@ void ArtLibrary::UseRoot(const std::filesystem::path& assetsRoot) {
     entries_.clear();
     sources_.clear();
     reportedMissing_.clear();
+    // Nothing drawn from the old folder is wanted again.
+    pages_.clear();
+    ownTextures_.clear();
     LoadManifest();
 }
 
