@@ -175,31 +175,22 @@ bool ArtLibrary::Store(SDL_Surface* surface, ArtTexture& out) {
     }
     SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) return false;
-    const int w = argb->w + 2 * kPad, h = argb->h + 2 * kPad;
-    Page* page = pages_.empty() ? nullptr : &pages_.back();
-    if (page && page->shelfX + w > kPageSize) {  // next shelf
-        page->shelfY += page->shelfH;
-        page->shelfX = 0;
-        page->shelfH = 0;
+    // Every image keeps 2 × kPad transparent pixels to its right and below it.
+    Page* page = pages_.empty() || pages_.back().full ? nullptr : &pages_.back();
+    SDL_Rect at{};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!page) {
+            Page fresh;
+            if (!fresh.Create(renderer_)) return false;
+            pages_.push_back(std::move(fresh));
+            page = &pages_.back();
+        }
+        if (page->Add(argb.get(), 2 * kPad, at)) break;
+        page = nullptr;
     }
-    if (!page || page->shelfY + h > kPageSize) {
-        Page fresh;
-        fresh.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize));
-        if (!fresh.texture) return false;
-        SDL_SetTextureBlendMode(fresh.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(fresh.texture.get(), SDL_ScaleModeLinear);
-        std::vector<Uint32> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
-        SDL_UpdateTexture(fresh.texture.get(), nullptr, clear.data(), kPageSize * 4);
-        pages_.push_back(std::move(fresh));
-        page = &pages_.back();
-    }
-    const SDL_Rect at{page->shelfX + kPad, page->shelfY + kPad, argb->w, argb->h};
-    if (SDL_UpdateTexture(page->texture.get(), &at, argb->pixels, argb->pitch) != 0) return false;
-    page->shelfX += w;
-    page->shelfH = std::max(page->shelfH, h);
+    if (!page) return false;
     // Half a texel inside the drawing's edge, so filtering never reads the neighbour's pixels.
-    const float n = static_cast<float>(kPageSize);
+    const float n = static_cast<float>(AtlasPage::kSize);
     out.texture = page->texture.get();
     out.u0 = (at.x + 0.5f) / n;
     out.v0 = (at.y + 0.5f) / n;

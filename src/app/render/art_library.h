@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/render/atlas_page.h"
 #include "app/render/sdl_handles.h"
 #include "engine/core/math.h"
 
@@ -67,11 +68,7 @@ class ArtLibrary {
         std::map<int, ArtTexture> byBucket;
     };
     // Atlas pages filled shelf by shelf; drawings too big for a page keep a texture of their own.
-    struct Page {
-        TexturePtr texture;
-        int shelfX = 0, shelfY = 0, shelfH = 0;
-    };
-    static constexpr int kPageSize = 1024;
+    using Page = AtlasPage;
     static constexpr int kAtlasMaxSide = 256;
     static constexpr int kPad = 2;
     // Places the surface in a page (or its own texture); false when SDL refuses.

@@ -87,8 +87,7 @@ TextSprite TextCache::Place(SDL_Surface* s, TexturePtr& own, std::uint64_t& page
     out.width = s->w;
     out.height = s->h;
     constexpr int pad = 2;  // keeps filtering from reaching a neighbour
-    const int w = s->w + pad, h = s->h + pad;
-    if (w > kPageSize || h > kPageSize) {
+    if (s->w + pad > kPageSize || s->h + pad > kPageSize) {
         own = MakeTexture(renderer_, s);
         out.texture = own.get();
         pageSerial = 0;
@@ -100,42 +99,26 @@ TextSprite TextCache::Place(SDL_Surface* s, TexturePtr& own, std::uint64_t& page
         if (!converted) return out;
         s = converted.get();
     }
-    Page* page = pages_.empty() || pages_.back().full ? nullptr : &pages_.back();
+    Page* page = pages_.empty() || pages_.back().atlas.full ? nullptr : &pages_.back();
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!page) {
             Page p;
-            p.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize));
-            if (!p.texture) return out;
-            SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
-            // A fresh page must start transparent everywhere, gaps included.
-            std::vector<std::uint32_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
-            SDL_UpdateTexture(p.texture.get(), nullptr, clear.data(), kPageSize * 4);
+            if (!p.atlas.Create(renderer_)) return out;
             p.serial = nextSerial_++;
             pages_.push_back(std::move(p));
             page = &pages_.back();
         }
-        if (page->x + w > kPageSize) {
-            page->x = 0;
-            page->y += page->shelf;
-            page->shelf = 0;
-        }
-        if (page->y + h > kPageSize) {
-            page->full = true;
+        SDL_Rect dst;
+        if (!page->atlas.Add(s, pad, dst)) {
             page = nullptr;
             continue;
         }
-        SDL_Rect dst{page->x, page->y, s->w, s->h};
-        SDL_UpdateTexture(page->texture.get(), &dst, s->pixels, s->pitch);
-        out.texture = page->texture.get();
+        out.texture = page->atlas.texture.get();
         out.u0 = static_cast<float>(dst.x) / kPageSize;
         out.v0 = static_cast<float>(dst.y) / kPageSize;
         out.u1 = static_cast<float>(dst.x + dst.w) / kPageSize;
         out.v1 = static_cast<float>(dst.y + dst.h) / kPageSize;
         pageSerial = page->serial;
-        page->x += w;
-        page->shelf = std::max(page->shelf, h);
         return out;
     }
     return out;
@@ -174,7 +157,7 @@ void TextCache::EndFrame() {
     ++frame_;
     // Space on a page is not reused piecemeal; once two pages are full the oldest goes, with the
     // texts on it, which are rasterised again when next drawn.
-    while (pages_.size() > 2 && pages_.front().full) {
+    while (pages_.size() > 2 && pages_.front().atlas.full) {
         const std::uint64_t gone = pages_.front().serial;
         std::erase_if(entries_, [gone](const auto& kv) {
             return kv.second.fillPage == gone || kv.second.outlinePage == gone;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/render/atlas_page.h"
 #include "app/render/sdl_handles.h"
 
 namespace Ostmere::App {
@@ -69,7 +70,7 @@ class TextCache {
     std::size_t size() const { return entries_.size(); }
     std::size_t pages() const { return pages_.size(); }
 
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = AtlasPage::kSize;
 
   private:
     struct Key {
@@ -87,10 +88,8 @@ class TextCache {
         }
     };
     struct Page {
-        TexturePtr texture;
+        AtlasPage atlas;
         std::uint64_t serial = 0;
-        int x = 0, y = 0, shelf = 0;  // shelf packing cursor
-        bool full = false;
     };
     struct Entry {
         TexturePtr ownFill, ownOutline;               // only for texts too big for a page
