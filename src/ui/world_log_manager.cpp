@@ -60,19 +60,26 @@ void ShowLogTxt::ToPool() {
     ReturnToPool(gameObject());
 }
 
-void ShowLogTxt::ShowText(const std::string& log, Engine::Vec3 pos, Engine::Color color) {
+Engine::WorldText* ShowLogTxt::Restart(const std::string& log, Engine::Color color, bool withIcon) {
     Engine::WorldText* text = logTxt.Get();
-    if (!text) return;
+    if (!text) return nullptr;
+    // A text taken from the pool may still be running its last flight.
     Engine::DOKill(transform());
     Engine::DOKill(text->transform());
     runtime().Get<Engine::TweenManager>().KillTarget(this);
     text->gameObject().SetActive(true);
-    if (icon) icon->gameObject().SetActive(false);
+    if (icon) icon->gameObject().SetActive(withIcon);
     textColor_ = color;
     text->text = log;
     canvasGroup = 1;
     ApplyOpacity();
     text->transform().SetLocalScale({1, 1, 1});
+    return text;
+}
+
+void ShowLogTxt::ShowText(const std::string& log, Engine::Vec3 pos, Engine::Color color) {
+    Engine::WorldText* text = Restart(log, color, false);
+    if (!text) return;
     // Enemies strike from the screen's edges; keep their numbers inside the picture (the world
     // shown is 5.625 units wide).
     pos.x = std::clamp(pos.x, -2.45f, 2.45f);
@@ -104,18 +111,8 @@ void ShowLogTxt::ShowText(const std::string& log, Engine::Vec3 pos, Engine::Colo
 
 void ShowLogTxt::ShowIconPhysic(const std::string& log, Engine::Vec3 pos, Engine::Color color,
                                 int direct) {
-    Engine::WorldText* text = logTxt.Get();
+    Engine::WorldText* text = Restart(log, color, true);
     if (!text) return;
-    Engine::DOKill(transform());
-    Engine::DOKill(text->transform());
-    runtime().Get<Engine::TweenManager>().KillTarget(this);
-    text->gameObject().SetActive(true);
-    if (icon) icon->gameObject().SetActive(true);
-    textColor_ = color;
-    text->text = log;
-    canvasGroup = 1;
-    ApplyOpacity();
-    text->transform().SetLocalScale({1, 1, 1});
     transform().SetPosition(pos);
 
     ShowLogTxt* self = this;

@@ -32,6 +32,8 @@ class ShowLogTxt : public Engine::Component {
     void Awake() override;
 
   private:
+    // Stops a running flight and shows the text afresh; null when the text is missing.
+    Engine::WorldText* Restart(const std::string& log, Engine::Color color, bool withIcon);
     void ApplyOpacity();
     void ToPool();
     Engine::Color textColor_ = Engine::Color::White();
