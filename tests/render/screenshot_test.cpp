@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/render/renderer.h"
@@ -258,4 +259,62 @@ TEST(ScreenshotWideWindow, BarsBesideTheCanvasStayBlackAndTheWorldStaysInside) {
     EXPECT_EQ(at(500, 20)[2], 255) << "the camera's background inside";
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(png);
+}
+
+// World sprites draw only the covered part of their drawing; that part must stay where the whole
+// drawing would have put it, flipped and turned alike. The drawing here covers its top-right
+// quarter only.
+TEST(TrimmedSprite, CoveredPartLandsWhereTheWholeDrawingWouldPutIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto assets = std::filesystem::temp_directory_path() / "ostmere_render_trim";
+    std::filesystem::create_directories(assets);
+    {
+        std::ofstream(assets / "manifest.json")
+            << R"({"sprites":[{"key":"Corner","file":"corner.svg","size":[2,2]}]})";
+        std::ofstream(assets / "corner.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" )"
+            << R"(viewBox="0 0 100 100"><rect x="50" y="0" width="50" height="50" )"
+            << R"(fill="#ff0000"/></svg>)";
+    }
+    struct Case {
+        const char* name;
+        bool flipX, flipY;
+        float turn;
+        int x, y;  // the quarter that shows red, as -1 / +1 from the centre (y down)
+    };
+    const Case cases[] = {
+        {"plain", false, false, 0, +1, -1},      {"flipX", true, false, 0, -1, -1},
+        {"flipY", false, true, 0, +1, +1},       {"both", true, true, 0, -1, +1},
+        {"turned 90", false, false, 90, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto fe = FrontEnd::CreateHeadless(540, 960, error, assets);
+        ASSERT_TRUE(fe) << error;
+        Engine::RuntimeOptions o;
+        o.quietLog = true;
+        Engine::Runtime rt(o);
+        rt.CreateObject("cam").AddComponent<Engine::Camera>().backgroundColor =
+            Engine::Color(0, 0, 1);
+        auto& go = rt.CreateObject("corner");
+        go.transform().SetLocalEulerAngles({0, 0, c.turn});
+        auto& s = go.AddComponent<Engine::SpriteRenderer>();
+        s.sprite = "Corner";
+        s.size = {2, 2};  // 192 drawable pixels: quarters 96 wide around (270, 480)
+        s.flipX = c.flipX;
+        s.flipY = c.flipY;
+        rt.Step();
+        fe->Draw(rt);
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(fe->ReadPixels(px, w, h));
+        auto red = [&](int qx, int qy) {
+            const std::uint32_t v = px[static_cast<std::size_t>(480 + qy * 48) * w + 270 + qx * 48];
+            return (v & 0xff) > 200 && ((v >> 16) & 0xff) < 50;
+        };
+        for (int qx : {-1, 1})
+            for (int qy : {-1, 1})
+                EXPECT_EQ(red(qx, qy), qx == c.x && qy == c.y) << "quarter " << qx << "," << qy;
+    }
 }

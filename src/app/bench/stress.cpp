@@ -33,7 +33,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEnemies = 200;
-constexpr int kBareFrames = 300;
 constexpr int kWarmFrames = 300;
 constexpr int kBattleFrames = 600;
 constexpr int kCardFrames = 360;  // the win card's opening and then the open card
@@ -168,21 +167,26 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     CrowdTheBattle(*EnemyCreater::Instance());
 
     // ---- the bare frame: clear, read back, present ----
+    // Measured between the battle's frames rather than in a block of its own, so both see the
+    // same machine: a shared or throttled host would otherwise skew their ratio either way.
     std::vector<std::uint32_t> pixels;
     int w = 0, h = 0;
     SDL_Renderer* sdl = fe->window().renderer();
     std::vector<double> bare;
-    for (int i = 0; i < kBareFrames + 30; ++i) {
+    bare.reserve(kBattleFrames);
+    auto bareFrame = [&] {
         auto t0 = Clock::now();
         SDL_SetRenderDrawColor(sdl, 20, 30, 40, 255);
         SDL_RenderClear(sdl);
         fe->ReadPixels(pixels, w, h);
         fe->Present();
-        if (i >= 30) bare.push_back(Ms(t0, Clock::now()));
-    }
+        bare.push_back(Ms(t0, Clock::now()));
+    };
 
     // ---- the battle, drawn ----
     std::vector<double> logic, draw;
+    logic.reserve(kBattleFrames + kCardFrames);
+    draw.reserve(kBattleFrames + kCardFrames);
     std::size_t battleAllocs = 0, worstFrameAllocs = 0;
     auto frame = [&](bool measure, std::size_t* allocs) {
         const std::size_t a0 = HeapAllocations();
@@ -207,8 +211,10 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     std::vector<EnemyController*> alive;
     EnemyCreater::Instance()->GetAllEnemyAlive(alive);
     const std::size_t liveEnemies = alive.size();
-    for (int i = 0; i < kBattleFrames; ++i)
+    for (int i = 0; i < kBattleFrames; ++i) {
         frame(true, &battleAllocs);
+        bareFrame();
+    }
     const int drawCalls = fe->renderer().stats().drawCalls;
 
     // ---- the same battle, not drawn: how fast the game simulates ----

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,33 @@ void PutPixel(SDL_Surface* s, int x, int y, Uint8 r, Uint8 g, Uint8 b, Uint8 a) 
     p[1] = g;
     p[2] = b;
     p[3] = a;
+}
+
+// Finds the covered box and whether the drawing is opaque throughout, from an ARGB8888 surface.
+void MeasureCoverage(const SDL_Surface* argb, ArtTexture& out) {
+    int left = argb->w, top = argb->h, right = -1, bottom = -1;
+    bool opaque = true;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            const Uint32 alpha = row[x] >> 24;
+            if (alpha != 255) opaque = false;
+            if (alpha == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    out.opaque = opaque;
+    if (right < 0) return;  // nothing covered: keep the whole box rather than a degenerate one
+    // One pixel of margin: linear filtering reaches that far beyond the last covered pixel.
+    const float w = static_cast<float>(argb->w), h = static_cast<float>(argb->h);
+    out.contentLeft = static_cast<float>(std::max(0, left - 1)) / w;
+    out.contentTop = static_cast<float>(std::max(0, top - 1)) / h;
+    out.contentRight = static_cast<float>(std::min(argb->w, right + 2)) / w;
+    out.contentBottom = static_cast<float>(std::min(argb->h, bottom + 2)) / h;
 }
 }  // namespace
 
@@ -166,15 +194,17 @@ ArtTexture ArtLibrary::Get(const std::string& key, float shownPixels) {
 bool ArtLibrary::Store(SDL_Surface* surface, ArtTexture& out) {
     out.width = surface->w;
     out.height = surface->h;
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) return false;
+    MeasureCoverage(argb.get(), out);
     if (surface->w > kAtlasMaxSide || surface->h > kAtlasMaxSide) {
-        TexturePtr own = MakeTexture(renderer_, surface);
+        TexturePtr own = MakeTexture(renderer_, argb.get());
         if (!own) return false;
         out.texture = own.get();
         ownTextures_.push_back(std::move(own));
         return true;
     }
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) return false;
+    out.opaque = false;
     // Every image keeps 2 × kPad transparent pixels to its right and below it.
     Page* page = pages_.empty() || pages_.back().full ? nullptr : &pages_.back();
     SDL_Rect at{};

@@ -37,6 +37,13 @@ struct ArtTexture {
     // The drawing's place in its texture: small drawings share atlas pages, so that a screen
     // of icons and turrets draws in a few batches instead of one per texture.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    // The part of the drawing that has any coverage, as fractions of it (left, top, right,
+    // bottom). A software rasteriser pays for every pixel of a quad, transparent or not, so
+    // world sprites draw only this part.
+    float contentLeft = 0, contentTop = 0, contentRight = 1, contentBottom = 1;
+    // Every pixel fully covered, in a texture of its own (a shared page always blends): drawn
+    // without tint alpha it needs no blending.
+    bool opaque = false;
     float U(float u) const { return u0 + (u1 - u0) * u; }
     float V(float v) const { return v0 + (v1 - v0) * v; }
 };

@@ -55,6 +55,15 @@ void GeometryBatch::Fan(SDL_Texture* tex, Engine::Vec2 centre, Engine::Vec2 cent
     }
 }
 
+void GeometryBatch::SetBlending(SDL_Texture* tex, bool blend) {
+    const SDL_BlendMode wanted = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    SDL_BlendMode current = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &current);
+    if (current == wanted) return;
+    if (tex == texture_) Flush();
+    SDL_SetTextureBlendMode(tex, wanted);
+}
+
 void GeometryBatch::Flush() {
     if (!vertices_.empty()) {
         SDL_RenderGeometry(renderer_, texture_, vertices_.data(),

@@ -31,6 +31,9 @@ class GeometryBatch {
     void Fan(SDL_Texture* tex, Engine::Vec2 centre, Engine::Vec2 centreUv,
              const std::vector<Engine::Vec2>& rim, const std::vector<Engine::Vec2>& rimUv,
              SDL_Color c);
+    // Switches a texture between blended and plain copying (a software rasteriser skips reading
+    // the screen back for plain copies), first sending what is queued with the old mode.
+    void SetBlending(SDL_Texture* tex, bool blend);
     // Sends what is queued. Call before anything that changes renderer state (clip rectangle).
     void Flush();
     int drawCalls() const { return drawCalls_; }

@@ -136,8 +136,15 @@ void Renderer::DrawSprite(const Engine::SpriteRenderer& s, const Engine::Viewpor
 
     const float r = euler.z * Engine::kDeg2Rad;
     const float cs = std::cos(r), sn = std::sin(r);
-    const float x0 = -s.pivot.x * w, x1 = (1 - s.pivot.x) * w;
-    const float y0 = -s.pivot.y * h, y1 = (1 - s.pivot.y) * h;
+    // Only the covered part of the drawing is drawn: fx/fy are its edges as fractions of the shown
+    // quad from its left and top, mirrored when the sprite is flipped.
+    const float fx0 = s.flipX ? 1 - tex.contentRight : tex.contentLeft;
+    const float fx1 = s.flipX ? 1 - tex.contentLeft : tex.contentRight;
+    const float fy0 = s.flipY ? 1 - tex.contentBottom : tex.contentTop;
+    const float fy1 = s.flipY ? 1 - tex.contentTop : tex.contentBottom;
+    const float left = -s.pivot.x * w, top = (1 - s.pivot.y) * h;
+    const float x0 = left + fx0 * w, x1 = left + fx1 * w;
+    const float y1 = top - fy0 * h, y0 = top - fy1 * h;
     const Engine::Vec3 p = tr.position();
     const Vec2 local[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};  // top-left first
     Vec2 pts[4];
@@ -145,10 +152,14 @@ void Renderer::DrawSprite(const Engine::SpriteRenderer& s, const Engine::Viewpor
         Vec2 wpt{p.x + local[i].x * cs - local[i].y * sn, p.y + local[i].x * sn + local[i].y * cs};
         pts[i] = vp.ReferenceToDrawable(cam.WorldToScreenPoint(wpt));
     }
-    float u0 = tex.U(s.flipX ? 1.f : 0.f), u1 = tex.U(s.flipX ? 0.f : 1.f);
-    float v0 = tex.V(s.flipY ? 1.f : 0.f), v1 = tex.V(s.flipY ? 0.f : 1.f);
+    const float u0 = tex.U(s.flipX ? tex.contentRight : tex.contentLeft);
+    const float u1 = tex.U(s.flipX ? tex.contentLeft : tex.contentRight);
+    const float v0 = tex.V(s.flipY ? tex.contentBottom : tex.contentTop);
+    const float v1 = tex.V(s.flipY ? tex.contentTop : tex.contentBottom);
     const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    batch_.Quad(tex.texture, pts, uv, ToSdlColor(s.color));
+    const SDL_Color colour = ToSdlColor(s.color);
+    if (tex.opaque) batch_.SetBlending(tex.texture, colour.a < 255);
+    batch_.Quad(tex.texture, pts, uv, colour);
 }
 
 void Renderer::DrawTextRuns(const std::vector<ColorRun>& runs, Vec2 centre, float emPx, bool bold,
@@ -201,9 +212,13 @@ void Renderer::DrawWorldText(const Engine::WorldText& t, const Engine::Viewport&
     float em = t.fontSize / kCapHeightPerEm * std::fabs(scale.y) * cam.PixelsPerUnit() * vp.scale;
     Vec2 c = vp.ReferenceToDrawable(cam.WorldToScreenPoint(tr.position()));
     Engine::ParseRichText(t.text, t.bold, spanScratch_, linkScratch_);
-    runScratch_.clear();
-    for (auto& span : spanScratch_)
-        runScratch_.push_back({std::move(span.text), span.hasColor ? span.color : t.color});
+    // Assigned into the runs kept from the last text, not moved: both keep their buffers, so a
+    // frame of world texts allocates nothing.
+    runScratch_.resize(spanScratch_.size());
+    for (std::size_t i = 0; i < spanScratch_.size(); ++i) {
+        runScratch_[i].text.assign(spanScratch_[i].text);
+        runScratch_[i].color = spanScratch_[i].hasColor ? spanScratch_[i].color : t.color;
+    }
     DrawTextRuns(runScratch_, c, em, t.bold, t.outline, 0.08f, 1.0f);
 }
 

@@ -126,12 +126,16 @@ TextSprite TextCache::Place(SDL_Surface* s, TexturePtr& own, std::uint64_t& page
 
 const TextImage* TextCache::Get(std::string_view utf8, int px, bool bold, int outlinePx) {
     if (utf8.empty()) return nullptr;
-    Key key{std::string(utf8), px, bold, outlinePx};
-    auto it = entries_.find(key);
+    probe_.text.assign(utf8);
+    probe_.px = px;
+    probe_.bold = bold;
+    probe_.outline = outlinePx;
+    auto it = entries_.find(probe_);
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.image;
     }
+    Key key = probe_;
     TTF_Font* font = fonts_.Font(px, bold);
     if (!font) return nullptr;
     const SDL_Color white{255, 255, 255, 255};

@@ -103,6 +103,8 @@ class TextCache {
     SDL_Renderer* renderer_;
     FontCache& fonts_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    // The key of the last look-up, reused so that finding a text already drawn allocates nothing.
+    Key probe_{"", 0, false, 0};
     std::vector<Page> pages_;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t frame_ = 0;
