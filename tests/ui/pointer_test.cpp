@@ -127,6 +127,28 @@ TEST_F(PointerTest, HoverSendsExitsAndEntersUpToTheCommonParent) {
     EXPECT_EQ((Names{"B:Exit", "Panel:Exit"}), log);
 }
 
+// A resting pointer is hit-tested only now and then; what appears under it must still take the
+// press at once, and its hover must still arrive without the pointer moving.
+TEST_F(PointerTest, RestingPointerStillPressesAndHoversWhatAppearsUnderIt) {
+    Hover({50, 50});
+    Frames(30);  // resting over nothing
+    auto& late = Box("Late", {0, 0, 100, 100});
+    late.AddComponent<Recorder>(log);
+    int clicks = 0;
+    late.AddComponent<Engine::Button>().onClick.Add([&] { ++clicks; });
+    Down({50, 50});
+    Up({50, 50});
+    EXPECT_EQ(1, clicks);
+
+    log.clear();
+    Hover({300, 300});
+    Frames(3);
+    auto& other = Box("Other", {250, 250, 100, 100});
+    other.AddComponent<Recorder>(log);
+    Frames(Engine::EventSystem::kRestingHitTestFrames + 1);
+    EXPECT_EQ((Names{"Late:Exit", "Other:Enter"}), log);
+}
+
 TEST_F(PointerTest, SliderValueFollowsPressAndDrag) {
     auto& track = Box("Slider", {100, 500, 400, 40});
     auto& slider = track.AddComponent<Engine::Slider>();

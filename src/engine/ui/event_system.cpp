@@ -276,12 +276,20 @@ void EventSystem::Process() {
     Input& in = rt_.Get<Input>();
     PointerEventData& e = data_;
     Vec2 pos = in.mousePosition();
+    const bool moved = !hasLast_ || !(pos == lastPosition_);
     e.delta = hasLast_ ? pos - lastPosition_ : Vec2{};
     e.position = pos;
     lastPosition_ = pos;
     hasLast_ = true;
-    RaycastAll(pos, e.hits);
-    e.pointerCurrentRaycast = e.hits.empty() ? RaycastResult{} : e.hits.front();
+    // A hit test walks every interface element and queries the physics world. A resting pointer
+    // with no button action only needs it now and then, for the hover of what moves under it;
+    // a press, a release, a drag or any movement always gets a fresh one.
+    const bool acting = in.GetMouseButtonDown() || in.GetMouseButtonUp() || in.GetMouseButton();
+    if (moved || acting || ++restingFrames_ >= kRestingHitTestFrames) {
+        restingFrames_ = 0;
+        RaycastAll(pos, e.hits);
+        e.pointerCurrentRaycast = e.hits.empty() ? RaycastResult{} : e.hits.front();
+    }
     if (!sendEvents) return;
     GameObject* over = e.pointerCurrentRaycast.gameObject.Get();
 

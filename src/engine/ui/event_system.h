@@ -50,6 +50,8 @@ class EventSystem {
 
     // Pixels the pointer must travel from the press before a drag begins.
     float dragThreshold = 10;
+    // While the pointer rests without a button, hit tests run only every this many frames.
+    static constexpr int kRestingHitTestFrames = 10;
     // Switched off, the system sends nothing (the hit tests still work).
     bool sendEvents = true;
     // World colliders on these layers take part in the hit list.
@@ -91,6 +93,8 @@ class EventSystem {
     std::vector<Ref<GameObject>> hovered_;  // objects that got OnPointerEnter and no exit yet
     bool hasLast_ = false;
     Vec2 lastPosition_{};
+    // Frames since the last hit test while the pointer rested (see Process).
+    int restingFrames_ = 0;
     EventToken hook_{};
     EventToken layoutHook_{};
 };
