@@ -1,6 +1,7 @@
 #include "engine/audio/audio_output.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -87,6 +88,32 @@ TEST(NullAudioOutput, KeepsOnlyTheLatestPlaysButCountsAll) {
     EXPECT_EQ(out.totalPlays(), 5u);
     EXPECT_FLOAT_EQ(out.plays().front().volume, 0.3f);
     EXPECT_FLOAT_EQ(out.LastPlay()->volume, 0.5f);
+}
+
+// The record is a ring: after any number of plays, and after a clear part-way round it, the kept
+// plays are the latest ones, oldest first.
+TEST(NullAudioOutput, RecordKeepsTheLatestInOrderAcrossWrapsAndClears) {
+    struct Case {
+        int before;  // plays before the clear (-1: no clear)
+        int after;
+    };
+    for (const Case c : {Case{-1, 2}, Case{-1, 3}, Case{-1, 7}, Case{-1, 11}, Case{5, 2},
+                         Case{4, 6}, Case{2, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.before << " then " << c.after);
+        Engine::NullAudioOutput out(3);
+        auto tap = Flat("Tap", 1000, 0.05);
+        for (int i = 0; i < c.before; ++i)
+            out.PlayOneShot(AudioSource::Effects, tap, 0.9f);
+        if (c.before >= 0) out.ClearRecord();
+        for (int i = 0; i < c.after; ++i)
+            out.PlayOneShot(AudioSource::Effects, tap, 0.01f * (i + 1));
+        const auto kept = out.plays();
+        const int expect = std::min(c.after, 3);
+        ASSERT_EQ(kept.size(), static_cast<std::size_t>(expect));
+        for (int i = 0; i < expect; ++i)
+            EXPECT_FLOAT_EQ(kept[i].volume, 0.01f * (c.after - expect + i + 1)) << i;
+        EXPECT_FLOAT_EQ(out.LastPlay()->volume, 0.01f * c.after);
+    }
 }
 
 TEST(NullAudioOutput, MusicStartsLoopsAndStops) {

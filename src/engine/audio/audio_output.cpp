@@ -60,27 +60,55 @@ void AudioOutput::SetPaused(bool paused) {
     DoSetPaused(paused);
 }
 
+std::vector<AudioPlay> NullAudioOutput::plays() const {
+    std::vector<AudioPlay> out;
+    out.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i)
+        out.push_back(At(i));
+    return out;
+}
+
+const AudioPlay* NullAudioOutput::LastPlay() const {
+    return count_ == 0 ? nullptr : &At(count_ - 1);
+}
+
 std::vector<AudioPlay> NullAudioOutput::PlaysOf(std::string_view clip) const {
     std::vector<AudioPlay> out;
-    for (const AudioPlay& p : plays_)
-        if (p.clip == clip) out.push_back(p);
+    for (std::size_t i = 0; i < count_; ++i)
+        if (At(i).clip == clip) out.push_back(At(i));
     return out;
 }
 
 void NullAudioOutput::DoPlayOneShot(AudioSource source, const ClipPtr& clip, float volume) {
-    Record({source, clip->name, volume, EffectiveVolume(source, volume), false, false});
+    Record(source, clip->name, volume, EffectiveVolume(source, volume), false, false);
 }
 
 void NullAudioOutput::DoPlayMusic(const ClipPtr& clip, bool loop) {
-    Record({AudioSource::Music, clip->name, 1.0f, EffectiveVolume(AudioSource::Music, 1.0f), true,
-            loop});
+    Record(AudioSource::Music, clip->name, 1.0f, EffectiveVolume(AudioSource::Music, 1.0f), true,
+           loop);
 }
 
-void NullAudioOutput::Record(AudioPlay play) {
+void NullAudioOutput::Record(AudioSource source, const std::string& clip, float volume,
+                             float effective, bool music, bool loop) {
     ++total_;
     if (keep_ == 0) return;
-    if (plays_.size() == keep_) plays_.pop_front();
-    plays_.push_back(std::move(play));
+    // Grow while the ring is still a plain list, then overwrite the oldest.
+    if (ring_.size() < keep_ && first_ == 0 && count_ == ring_.size()) ring_.emplace_back();
+    std::size_t at = 0;
+    if (count_ < ring_.size()) {
+        at = (first_ + count_) % ring_.size();
+        ++count_;
+    } else {
+        at = first_;
+        first_ = (first_ + 1) % ring_.size();
+    }
+    AudioPlay* slot = &ring_[at];
+    slot->source = source;
+    slot->clip.assign(clip);  // into the slot's own buffer: no allocation once it has room
+    slot->volume = volume;
+    slot->effective = effective;
+    slot->music = music;
+    slot->loop = loop;
 }
 
 }  // namespace Engine

@@ -18,7 +18,6 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,16 +93,21 @@ struct AudioPlay {
 };
 
 // Plays nothing and keeps the last plays (64 by default), so tests can check what the game would
-// have sounded, and how loud, without a device.
+// have sounded, and how loud, without a device. The record is a ring whose entries are reused, so
+// a battle's stream of one-shots allocates nothing once the ring has gone round.
 class NullAudioOutput final : public AudioOutput {
   public:
-    explicit NullAudioOutput(std::size_t keep = 64) : keep_(keep) {}
+    explicit NullAudioOutput(std::size_t keep = 64) : keep_(keep) { ring_.reserve(keep); }
 
-    const std::deque<AudioPlay>& plays() const { return plays_; }
+    // The kept plays, oldest first.
+    std::vector<AudioPlay> plays() const;
     std::size_t totalPlays() const { return total_; }  // including those that fell off the record
-    const AudioPlay* LastPlay() const { return plays_.empty() ? nullptr : &plays_.back(); }
+    const AudioPlay* LastPlay() const;
     std::vector<AudioPlay> PlaysOf(std::string_view clip) const;
-    void ClearRecord() { plays_.clear(); }
+    void ClearRecord() {
+        first_ = 0;
+        count_ = 0;
+    }
     bool musicPlaying() const { return musicClip() != nullptr; }
 
   protected:
@@ -113,10 +117,14 @@ class NullAudioOutput final : public AudioOutput {
     void SourceChanged(AudioSource) override {}
 
   private:
-    void Record(AudioPlay play);
+    void Record(AudioSource source, const std::string& clip, float volume, float effective,
+                bool music, bool loop);
+    const AudioPlay& At(std::size_t i) const { return ring_[(first_ + i) % ring_.size()]; }
     std::size_t keep_;
     std::size_t total_ = 0;
-    std::deque<AudioPlay> plays_;
+    std::vector<AudioPlay> ring_;  // grows to keep_ entries, then wraps
+    std::size_t first_ = 0;        // the oldest kept play's slot
+    std::size_t count_ = 0;        // how many plays are kept
 };
 
 }  // namespace Engine
