@@ -27,12 +27,13 @@ using namespace UiBuild;
 constexpr float kFadeIn = 0.35f;
 constexpr float kFadeOut = 0.25f;
 
-// A panel object covering the screen: a dimmed backdrop that swallows the pointer.
+// A panel object covering the screen: a dimmed backdrop that swallows the pointer and sets the
+// open card apart from the paused battle, the bench included.
 Engine::GameObject& PanelRoot(Engine::Runtime& rt, const std::string& name,
                               Engine::GameObject& canvas) {
     auto& root = Fill(rt, name, &canvas);
     auto& dim = Picture(root, "", true);
-    dim.color = Engine::Color(0.03f, 0.05f, 0.1f, 0.0f);
+    dim.color = Engine::Color(0.03f, 0.05f, 0.1f, 0.6f);
     root.AddComponent<Engine::CanvasGroup>();
     return root;
 }
