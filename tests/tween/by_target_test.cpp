@@ -36,15 +36,15 @@ TEST_F(ByTargetTest, EachTargetKillsExactlyItsOwnTweensAmongMany) {
             if (t.IsActive() != active) return false;
         return true;
     };
-    // Every third target first: their entries leave holes in the middle of the others' runs.
-    for (int i = 0; i < kTargets; i += 3) {
+    // Every other target first: their entries leave holes in the middle of the others' runs.
+    for (int i = 0; i < kTargets; i += 2) {
         EXPECT_EQ(tweens.KillTarget(targets[i]), static_cast<int>(of[i].size())) << i;
         EXPECT_TRUE(allActive(i, false)) << i;
     }
     for (int i = 0; i < kTargets; ++i)
-        EXPECT_TRUE(allActive(i, i % 3 != 0)) << i;
+        EXPECT_TRUE(allActive(i, i % 2 != 0)) << i;
     for (int i = 0; i < kTargets; ++i) {
-        if (i % 3 == 0) continue;
+        if (i % 2 == 0) continue;
         EXPECT_EQ(tweens.CompleteTarget(targets[i]), static_cast<int>(of[i].size())) << i;
         EXPECT_EQ(targets[i]->localPosition().x, 1.0f) << i;
     }
