@@ -233,7 +233,7 @@ Sequence& Sequence::SetUpdate(bool realTime) {
 Sequence& Sequence::SetTarget(TweenTarget target) {
     auto* s = Slot();
     if (!s) return *this;
-    s->target = std::move(target);
+    manager_->SetSequenceTarget(index_, std::move(target));
     return *this;
 }
 Sequence& Sequence::OnStart(TweenCallback callback) {

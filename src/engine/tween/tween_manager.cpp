@@ -86,8 +86,13 @@ TweenManager::~TweenManager() {
 void TweenManager::SetCapacity(std::size_t tweens, std::size_t sequences) {
     tweens_.Reserve(tweens);
     sequences_.Reserve(sequences);
+    ReserveBookkeeping();
+}
+
+void TweenManager::ReserveBookkeeping() {
     // Room for stale entries too, so a frame of kills and creations never reallocates.
     active_.reserve(2 * (tweens_.Capacity() + sequences_.Capacity()));
+    byTarget_.Reserve(tweens_.Capacity(), sequences_.Capacity());
 }
 
 TweenManager::TweenSlot* TweenManager::TweenAt(const Tween& t) {
@@ -104,7 +109,7 @@ const TweenManager::SequenceSlot* TweenManager::SequenceAt(const Sequence& s) co
 }
 
 void TweenManager::TrackActive(std::uint32_t index, std::uint32_t generation, bool sequence) {
-    if (!updating_ && active_.size() == active_.capacity()) {
+    if (walkingActive_ == 0 && active_.size() == active_.capacity()) {
         std::erase_if(active_, [this](const Active& a) {
             return a.sequence ? !sequences_.Valid(a.index, a.generation)
                               : !tweens_.Valid(a.index, a.generation) ||
@@ -126,7 +131,7 @@ std::pair<std::uint32_t, TweenManager::TweenSlot*> TweenManager::NewTween(TweenT
                        tweens_.Capacity());
         }
         tweens_.Grow();
-        active_.reserve(2 * (tweens_.Capacity() + sequences_.Capacity()));
+        ReserveBookkeeping();
         i = tweens_.Acquire();
     }
     TweenSlot& s = tweens_[i];
@@ -136,6 +141,7 @@ std::pair<std::uint32_t, TweenManager::TweenSlot*> TweenManager::NewTween(TweenT
     s.type = type;
     s.duration = std::max(0.0f, duration);
     s.target = std::move(target);
+    byTarget_.Add(TargetIndex::TweenNode(i), kind == TweenKind::Callback ? nullptr : s.target.key);
     if (kind != TweenKind::Callback) TrackActive(i, s.generation, false);
     return {i, &s};
 }
@@ -225,14 +231,21 @@ Sequence TweenManager::CreateSequence() {
                        sequences_.Capacity());
         }
         sequences_.Grow();
-        active_.reserve(2 * (tweens_.Capacity() + sequences_.Capacity()));
+        ReserveBookkeeping();
         i = sequences_.Acquire();
     }
     SequenceSlot& s = sequences_[i];
     s.inUse = true;
     s.playing = true;
+    byTarget_.Add(TargetIndex::SequenceNode(i), nullptr);
     TrackActive(i, s.generation, true);
     return Sequence(this, i, s.generation);
+}
+
+void TweenManager::SetSequenceTarget(std::uint32_t index, TweenTarget target) {
+    SequenceSlot& s = sequences_[index];
+    s.target = std::move(target);
+    byTarget_.Retarget(TargetIndex::SequenceNode(index), s.target.key);
 }
 
 // ---- values --------------------------------------------------------------------------------
@@ -453,7 +466,7 @@ bool TweenManager::AdvanceSequence(std::uint32_t index, double to, bool callback
 void TweenManager::Update() {
     const float game = rt_.time().deltaTime();
     const float real = rt_.time().unscaledDeltaTime();
-    updating_ = true;
+    ++walkingActive_;
     // Tweens created during this pass start moving next frame.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -481,7 +494,7 @@ void TweenManager::Update() {
             GotoTween(a.index, s.elapsed + dt, true, true);
         }
     }
-    updating_ = false;
+    --walkingActive_;
     std::erase_if(active_, [this](const Active& a) {
         return a.sequence
                    ? !sequences_.Valid(a.index, a.generation)
@@ -492,6 +505,7 @@ void TweenManager::Update() {
 // ---- ending --------------------------------------------------------------------------------
 
 void TweenManager::Despawn(TweenSlot& s, std::uint32_t index) {
+    byTarget_.Remove(TargetIndex::TweenNode(index));
     const std::uint32_t generation = s.generation + 1;
     s = TweenSlot{};
     s.generation = generation;
@@ -504,6 +518,7 @@ void TweenManager::Despawn(SequenceSlot& s, std::uint32_t index) {
         Despawn(tweens_[c], c);
         c = next;
     }
+    byTarget_.Remove(TargetIndex::SequenceNode(index));
     const std::uint32_t generation = s.generation + 1;
     s = SequenceSlot{};
     s.generation = generation;
@@ -586,50 +601,38 @@ void TweenManager::RestartSequence(std::uint32_t index) {
 int TweenManager::KillTarget(const void* key, bool complete) {
     if (!key) return 0;
     int n = 0;
-    const std::size_t count = active_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Active a = active_[i];
-        if (a.sequence) {
-            if (!sequences_.Valid(a.index, a.generation)) continue;
-            if (sequences_[a.index].target.key != key) continue;
-            ++n;
-            KillSequence(a.index, complete);
-        } else {
-            if (!tweens_.Valid(a.index, a.generation)) continue;
-            const TweenSlot& s = tweens_[a.index];
-            if (s.sequence != kNone || s.target.key != key) continue;
-            ++n;
-            KillTween(a.index, complete);
-        }
-    }
+    byTarget_.ForEach(key, [&](TargetIndex::Node node) {
+        ++n;
+        if (TargetIndex::IsSequence(node))
+            KillSequence(TargetIndex::SlotOf(node), complete);
+        else
+            KillTween(node, complete);
+    });
     return n;
 }
 
 int TweenManager::CompleteTarget(const void* key) {
     if (!key) return 0;
     int n = 0;
-    const std::size_t count = active_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Active a = active_[i];
-        if (a.sequence) {
-            if (!sequences_.Valid(a.index, a.generation)) continue;
-            const SequenceSlot& s = sequences_[a.index];
-            if (s.target.key != key || s.Endless()) continue;
+    byTarget_.ForEach(key, [&](TargetIndex::Node node) {
+        const std::uint32_t i = TargetIndex::SlotOf(node);
+        if (TargetIndex::IsSequence(node)) {
+            if (sequences_[i].Endless()) return;
             ++n;
-            CompleteSequence(a.index);
+            CompleteSequence(i);
         } else {
-            if (!tweens_.Valid(a.index, a.generation)) continue;
-            const TweenSlot& s = tweens_[a.index];
-            if (s.sequence != kNone || s.target.key != key || s.Endless()) continue;
+            if (tweens_[i].Endless()) return;
             ++n;
-            CompleteTween(a.index);
+            CompleteTween(i);
         }
-    }
+    });
     return n;
 }
 
 int TweenManager::KillAll(bool complete) {
     int n = 0;
+    // Callbacks may make tweens: the entries must stay where they are until the pass ends.
+    ++walkingActive_;
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Active a = active_[i];
@@ -644,6 +647,7 @@ int TweenManager::KillAll(bool complete) {
             KillTween(a.index, complete);
         }
     }
+    --walkingActive_;
     return n;
 }
 
@@ -666,6 +670,8 @@ void TweenManager::AddToSequence(const Sequence& seq, Tween tween, double at, bo
     // A sequence with no target of its own lives only as long as its first step's object, so
     // its callbacks never run on behalf of a destroyed object.
     if (!s->target.life && t->target.life) s->target.life = t->target.life;
+    // The sequence kills and completes it now, not its target.
+    byTarget_.Remove(TargetIndex::TweenNode(tween.index_));
     t->sequence = seq.index_;
     t->at = start;
     t->childFull = static_cast<double>(t->delay) + static_cast<double>(t->duration) * loops;

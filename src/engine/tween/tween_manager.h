@@ -22,6 +22,7 @@
 #include <cstddef>
 
 #include "engine/core/event.h"
+#include "engine/tween/target_index.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_slots.h"
 
@@ -77,7 +78,8 @@ class TweenManager {
     Sequence CreateSequence();
 
     // Kill or complete every tween and sequence with this target key (not those inside a
-    // sequence). Returns how many were affected.
+    // sequence), in the order they were made. Those that callbacks make meanwhile are left alone.
+    // Returns how many were affected.
     int KillTarget(const void* key, bool complete = false);
     int CompleteTarget(const void* key);
     int KillAll(bool complete = false);
@@ -106,6 +108,8 @@ class TweenManager {
     std::pair<std::uint32_t, TweenSlot*> NewTween(TweenTarget target, TweenDetail::TweenKind kind,
                                                   TweenDetail::ValueType type, float duration);
     void TrackActive(std::uint32_t index, std::uint32_t generation, bool sequence);
+    void ReserveBookkeeping();
+    void SetSequenceTarget(std::uint32_t index, TweenTarget target);
     void Despawn(TweenSlot& s, std::uint32_t index);
     void Despawn(SequenceSlot& s, std::uint32_t index);
     void KillTween(std::uint32_t index, bool complete);
@@ -134,8 +138,9 @@ class TweenManager {
     TweenDetail::SlotPool<TweenSlot> tweens_;
     TweenDetail::SlotPool<SequenceSlot> sequences_;
     std::vector<Active> active_;
+    TweenDetail::TargetIndex byTarget_;
     EventToken hook_ = 0;
-    bool updating_ = false;
+    int walkingActive_ = 0;  // passes over active_ in progress: it must not be compacted
     bool warnedTweens_ = false;
     bool warnedSequences_ = false;
 };
