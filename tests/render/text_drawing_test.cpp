@@ -168,6 +168,10 @@ TEST_F(TextDrawingTest, DrawnRunsAreAsWideAsTheLayoutMeasuredThem) {
             // Canvas pixels are half a drawable pixel in a 540 px wide window.
             const float expected = fe->renderer().layout()->Advance("|" + s, 56, bold) * 0.5f;
             EXPECT_NEAR(static_cast<float>(last - first), expected, 1.5f);
+            // And the layout measures what SDL_ttf measures for the whole string.
+            int w = 0, h = 0;
+            ASSERT_EQ(TTF_SizeUTF8(fe->renderer().fonts().Metrics(bold), s.c_str(), &w, &h), 0);
+            EXPECT_NEAR(fe->renderer().layout()->Advance(s, 2048, bold), w, 2048 * 0.02f);
             t.gameObject().SetActive(false);
         }
 }

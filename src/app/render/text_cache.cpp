@@ -140,18 +140,36 @@ int TextCache::FontHeight(int px, bool bold) {
     return h;
 }
 
+bool MeasuresWithKerning(TTF_Font* metrics) {
+    // "AV" is kerned in every Latin font that kerns at all: measured narrower than its two
+    // advances means TTF_SizeUTF8 kerns.
+    int minx, maxx, miny, maxy, a = 0, v = 0, w = 0, h = 0;
+    TTF_GlyphMetrics32(metrics, 'A', &minx, &maxx, &miny, &maxy, &a);
+    TTF_GlyphMetrics32(metrics, 'V', &minx, &maxx, &miny, &maxy, &v);
+    const int pair = TTF_GetFontKerningSizeGlyphs32(metrics, 'A', 'V');
+    return pair < 0 && TTF_SizeUTF8(metrics, "AV", &w, &h) == 0 && w < a + v + pair / 2;
+}
+
+float UnhintedAdvance(TTF_Font* metrics, std::string_view utf8, bool kern) {
+    int total = 0;
+    char32_t prev = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = NextCodePoint(utf8, i);
+        int minx, maxx, miny, maxy, adv = 0;
+        if (TTF_GlyphMetrics32(metrics, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) total += adv;
+        if (kern && prev != 0) total += TTF_GetFontKerningSizeGlyphs32(metrics, prev, cp);
+        prev = cp;
+    }
+    return static_cast<float>(total);
+}
+
 bool TextCache::Kerns(bool bold) {
     int& known = kerns_[bold ? 1 : 0];
-    if (known >= 0) return known == 1;
-    TTF_Font* m = fonts_.Metrics(bold);
-    if (!m) return false;
-    // "AV" is kerned in every Latin font that kerns at all: measured narrower than its two
-    // advances means the layout kerns, so drawing must too.
-    int minx, maxx, miny, maxy, a = 0, v = 0, w = 0, h = 0;
-    TTF_GlyphMetrics32(m, 'A', &minx, &maxx, &miny, &maxy, &a);
-    TTF_GlyphMetrics32(m, 'V', &minx, &maxx, &miny, &maxy, &v);
-    const int pair = TTF_GetFontKerningSizeGlyphs32(m, 'A', 'V');
-    known = pair < 0 && TTF_SizeUTF8(m, "AV", &w, &h) == 0 && w < a + v + pair / 2 ? 1 : 0;
+    if (known < 0) {
+        TTF_Font* m = fonts_.Metrics(bold);
+        if (!m) return false;
+        known = MeasuresWithKerning(m) ? 1 : 0;
+    }
     return known == 1;
 }
 

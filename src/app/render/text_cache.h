@@ -52,8 +52,16 @@ class FontCache {
 // the rest of the text still shows.
 char32_t NextCodePoint(std::string_view utf8, std::size_t& i);
 
-// Draws texts as rows of glyph images placed by the fonts' unhinted advances, which is how
-// TtfTextLayout measures them with TTF_SizeUTF8, so drawn runs end where the layout says.
+// How texts are measured and placed, shared by the layout and the drawing so the two agree: the
+// sum of the code points' unhinted advances in a font opened at FontCache::kMetricsPx, in its
+// pixels, plus the font's kerning when `kern`. Allocates nothing.
+float UnhintedAdvance(TTF_Font* metrics, std::string_view utf8, bool kern);
+// Whether SDL_ttf's own measuring applies the font's kerning (it depends on how SDL_ttf was
+// built); texts kern exactly when it does, so they look as they always have.
+bool MeasuresWithKerning(TTF_Font* metrics);
+
+// Draws texts as rows of glyph images placed by the fonts' unhinted advances, as TtfTextLayout
+// measures them, so drawn runs end where the layout says.
 // Glyph images share atlas pages, so a screen full of labels is one draw call, not one per label.
 class TextCache {
   public:
@@ -83,9 +91,7 @@ class TextCache {
     std::size_t pages() const { return glyphs_.pages(); }
 
   private:
-    // Whether TTF_SizeUTF8 applies the font's kerning (it depends on how SDL_ttf was built), so
-    // drawing does exactly what the layout measured.
-    bool Kerns(bool bold);
+    bool Kerns(bool bold);  // MeasuresWithKerning, asked once per weight
     float Kerning(bool bold, char32_t left, char32_t right, int px);
 
     FontCache& fonts_;
