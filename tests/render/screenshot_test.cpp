@@ -131,7 +131,9 @@ TEST_F(ScreenshotTest, RepeatedFramesReuseRasterisedSpritesAndTexts) {
         fe->Draw(rt);
     }
     EXPECT_EQ(fe->renderer().art().rasterisations(), sprites);
-    EXPECT_LE(fe->renderer().texts().rasterisations(), texts + 1);
+    // The pulse may cross one bucket boundary, which rasterises each of the text's glyph images
+    // once more, never again frame after frame.
+    EXPECT_LE(fe->renderer().texts().rasterisations(), 2 * texts);
 }
 
 TEST_F(ScreenshotTest, GroupAlphaMasksAndCutoutShapeWhatIsDrawn) {

@@ -172,36 +172,30 @@ void Renderer::DrawTextRuns(const std::vector<ColorRun>& runs, Vec2 centre, floa
     const int outlinePx = outline.a > 0 && outlineEm > 0
                               ? std::max(1, static_cast<int>(std::lround(px * outlineEm)))
                               : 0;
-    float total = 0, height = 0;
+    float total = 0;
     for (const ColorRun& run : runs)
-        if (const TextImage* img = texts_.Get(run.text, px, bold, outlinePx)) {
-            total += static_cast<float>(img->width);
-            height = std::max(height, static_cast<float>(img->height));
-        }
-    float x = centre.x - total * k / 2;
-    const float top = centre.y - height * k / 2;
+        total += texts_.Advance(run.text, px, bold);
+    const float left = centre.x - total * k / 2;
+    const float top = centre.y - static_cast<float>(texts_.FontHeight(px, bold)) * k / 2;
+    auto glyph = [&](const GlyphImage& g, float x, SDL_Color c) {
+        batch_.Rect(g.texture,
+                    {left + (x + static_cast<float>(g.dx)) * k, top + static_cast<float>(g.dy) * k,
+                     static_cast<float>(g.w) * k, static_cast<float>(g.h) * k},
+                    g.u0, g.v0, g.u1, g.v1, c);
+    };
+    // All outlines first, so no outline covers a neighbouring letter's fill.
     if (outlinePx > 0) {
-        float ox = x;
-        SDL_Color oc = ToSdlColor(outline, alphaMul);
-        for (const ColorRun& run : runs) {
-            const TextImage* img = texts_.Get(run.text, px, bold, outlinePx);
-            if (!img) continue;
-            const TextSprite& o = img->outline;
-            if (o.texture)
-                batch_.Rect(o.texture,
-                            {ox - outlinePx * k, top - outlinePx * k, o.width * k, o.height * k},
-                            o.u0, o.v0, o.u1, o.v1, oc);
-            ox += img->width * k;
-        }
+        const SDL_Color oc = ToSdlColor(outline, alphaMul);
+        float pen = 0;
+        for (const ColorRun& run : runs)
+            pen = texts_.ForEachGlyph(run.text, px, bold, outlinePx, pen,
+                                      [&](const GlyphImage& g, float x) { glyph(g, x, oc); });
     }
+    float pen = 0;
     for (const ColorRun& run : runs) {
-        const TextImage* img = texts_.Get(run.text, px, bold, outlinePx);
-        if (!img) continue;
-        const TextSprite& f = img->fill;
-        if (f.texture)
-            batch_.Rect(f.texture, {x, top, f.width * k, f.height * k}, f.u0, f.v0, f.u1, f.v1,
-                        ToSdlColor(run.color, alphaMul));
-        x += img->width * k;
+        const SDL_Color c = ToSdlColor(run.color, alphaMul);
+        pen = texts_.ForEachGlyph(run.text, px, bold, 0, pen,
+                                  [&](const GlyphImage& g, float x) { glyph(g, x, c); });
     }
 }
 

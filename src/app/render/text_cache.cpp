@@ -1,5 +1,6 @@
 #include "app/render/text_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace Ostmere::App {
 namespace {
 constexpr const char* kDebianRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDebianBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr std::uint64_t kKeepFrames = 240;
+constexpr char32_t kReplacement = 0xFFFD;
 
 // Asks fontconfig for a file; empty when fc-match is absent or answers with something else
 // (fontconfig happily substitutes another family, which would change every layout).
@@ -81,96 +82,102 @@ TTF_Font* FontCache::Font(int px, bool bold, int outlinePx) {
     return fonts_.emplace(key, std::move(f)).first->second.get();
 }
 
-TextSprite TextCache::Place(SDL_Surface* s, TexturePtr& own, std::uint64_t& pageSerial) {
-    TextSprite out;
-    if (!s) return out;
-    out.width = s->w;
-    out.height = s->h;
-    constexpr int pad = 2;  // keeps filtering from reaching a neighbour
-    if (s->w + pad > kPageSize || s->h + pad > kPageSize) {
-        own = MakeTexture(renderer_, s);
-        out.texture = own.get();
-        pageSerial = 0;
-        return out;
+TTF_Font* FontCache::Metrics(bool bold) {
+    if (!ok()) return nullptr;
+    FontPtr& f = metrics_[bold ? 1 : 0];
+    if (!f) {
+        const std::string& file = bold ? files_.bold : files_.regular;
+        f.reset(TTF_OpenFont(file.c_str(), kMetricsPx));
+        if (!f) return nullptr;
+        TTF_SetFontHinting(f.get(), TTF_HINTING_NONE);
     }
-    SurfacePtr converted;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        converted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!converted) return out;
-        s = converted.get();
-    }
-    Page* page = pages_.empty() || pages_.back().atlas.full ? nullptr : &pages_.back();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!page) {
-            Page p;
-            if (!p.atlas.Create(renderer_)) return out;
-            p.serial = nextSerial_++;
-            pages_.push_back(std::move(p));
-            page = &pages_.back();
-        }
-        SDL_Rect dst;
-        if (!page->atlas.Add(s, pad, dst)) {
-            page = nullptr;
-            continue;
-        }
-        out.texture = page->atlas.texture.get();
-        out.u0 = static_cast<float>(dst.x) / kPageSize;
-        out.v0 = static_cast<float>(dst.y) / kPageSize;
-        out.u1 = static_cast<float>(dst.x + dst.w) / kPageSize;
-        out.v1 = static_cast<float>(dst.y + dst.h) / kPageSize;
-        pageSerial = page->serial;
-        return out;
-    }
-    return out;
+    return f.get();
 }
 
-const TextImage* TextCache::Get(std::string_view utf8, int px, bool bold, int outlinePx) {
-    if (utf8.empty()) return nullptr;
-    probe_.text.assign(utf8);
-    probe_.px = px;
-    probe_.bold = bold;
-    probe_.outline = outlinePx;
-    auto it = entries_.find(probe_);
-    if (it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second.image;
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
     }
-    Key key = probe_;
-    TTF_Font* font = fonts_.Font(px, bold);
-    if (!font) return nullptr;
-    const SDL_Color white{255, 255, 255, 255};
-    SurfacePtr fill(TTF_RenderUTF8_Blended(font, key.text.c_str(), white));
-    if (!fill) return nullptr;
-    Entry e;
-    e.image.fill = Place(fill.get(), e.ownFill, e.fillPage);
-    e.image.width = fill->w;
-    e.image.height = fill->h;
-    if (outlinePx > 0) {
-        if (TTF_Font* of = fonts_.Font(px, bold, outlinePx)) {
-            SurfacePtr out(TTF_RenderUTF8_Blended(of, key.text.c_str(), white));
-            e.image.outline = Place(out.get(), e.ownOutline, e.outlinePage);
-            e.image.outlinePx = outlinePx;
+    std::size_t len = 0;
+    char32_t cp = 0, least = 0;
+    if ((b0 & 0xe0) == 0xc0) {
+        len = 2, cp = b0 & 0x1f, least = 0x80;
+    } else if ((b0 & 0xf0) == 0xe0) {
+        len = 3, cp = b0 & 0x0f, least = 0x800;
+    } else if ((b0 & 0xf8) == 0xf0) {
+        len = 4, cp = b0 & 0x07, least = 0x10000;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    if (len > s.size() - i) {
+        ++i;
+        return kReplacement;
+    }
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xc0) != 0x80) {
+            ++i;
+            return kReplacement;
         }
+        cp = cp << 6 | (b & 0x3f);
     }
-    ++rasterisations_;
-    e.lastUsed = frame_;
-    return &entries_.emplace(std::move(key), std::move(e)).first->second.image;
+    if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+        ++i;
+        return kReplacement;
+    }
+    i += len;
+    return cp;
 }
 
-void TextCache::EndFrame() {
-    ++frame_;
-    // Space on a page is not reused piecemeal; once two pages are full the oldest goes, with the
-    // texts on it, which are rasterised again when next drawn.
-    while (pages_.size() > 2 && pages_.front().atlas.full) {
-        const std::uint64_t gone = pages_.front().serial;
-        std::erase_if(entries_, [gone](const auto& kv) {
-            return kv.second.fillPage == gone || kv.second.outlinePage == gone;
-        });
-        pages_.erase(pages_.begin());
+int TextCache::FontHeight(int px, bool bold) {
+    px = std::clamp(px, 4, GlyphCache::kMaxPx);
+    int& h = heights_[bold ? 1 : 0][static_cast<std::size_t>(px)];
+    if (h == 0)
+        if (TTF_Font* f = fonts_.Font(px, bold)) h = TTF_FontHeight(f);
+    return h;
+}
+
+bool MeasuresWithKerning(TTF_Font* metrics) {
+    // "AV" is kerned in every Latin font that kerns at all: measured narrower than its two
+    // advances means TTF_SizeUTF8 kerns.
+    int minx, maxx, miny, maxy, a = 0, v = 0, w = 0, h = 0;
+    TTF_GlyphMetrics32(metrics, 'A', &minx, &maxx, &miny, &maxy, &a);
+    TTF_GlyphMetrics32(metrics, 'V', &minx, &maxx, &miny, &maxy, &v);
+    const int pair = TTF_GetFontKerningSizeGlyphs32(metrics, 'A', 'V');
+    return pair < 0 && TTF_SizeUTF8(metrics, "AV", &w, &h) == 0 && w < a + v + pair / 2;
+}
+
+float UnhintedAdvance(TTF_Font* metrics, std::string_view utf8, bool kern) {
+    int total = 0;
+    char32_t prev = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = NextCodePoint(utf8, i);
+        int minx, maxx, miny, maxy, adv = 0;
+        if (TTF_GlyphMetrics32(metrics, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) total += adv;
+        if (kern && prev != 0) total += TTF_GetFontKerningSizeGlyphs32(metrics, prev, cp);
+        prev = cp;
     }
-    if (frame_ % 60 != 0) return;
-    std::erase_if(entries_,
-                  [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+    return static_cast<float>(total);
+}
+
+bool TextCache::Kerns(bool bold) {
+    int& known = kerns_[bold ? 1 : 0];
+    if (known < 0) {
+        TTF_Font* m = fonts_.Metrics(bold);
+        if (!m) return false;
+        known = MeasuresWithKerning(m) ? 1 : 0;
+    }
+    return known == 1;
+}
+
+float TextCache::Kerning(bool bold, char32_t left, char32_t right, int px) {
+    TTF_Font* m = fonts_.Metrics(bold);
+    if (!m) return 0;
+    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(m, left, right)) *
+           static_cast<float>(px) / FontCache::kMetricsPx;
 }
 
 }  // namespace Ostmere::App

@@ -1,20 +1,21 @@
-// Fonts and rasterised text. DejaVu Sans (regular and bold) is found through fontconfig, else at
-// its Debian path. Text is rasterised once per (string, pixel size, weight, outline) in white and
-// tinted when drawn, so colour changes and fades cost nothing; strings not drawn for a few seconds
-// are dropped, which keeps ever-changing damage numbers from piling up.
+// Fonts and text drawn a glyph at a time. DejaVu Sans (regular and bold) is found through
+// fontconfig, else at its Debian path. Glyphs are rasterised once per (code point, pixel size,
+// weight, outline) in white and tinted when drawn, so colour changes and fades cost nothing, and a
+// text that changes every frame (damage numbers, "health/max", timers) reuses the glyphs it has
+// already shown instead of rasterising a new string.
 #pragma once
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
-#include <vector>
 
-#include "app/render/atlas_page.h"
+#include "app/render/glyph_cache.h"
 #include "app/render/sdl_handles.h"
 
 namespace Ostmere::App {
@@ -32,83 +33,90 @@ class FontCache {
     const std::string& error() const { return error_; }
     // The font at an em size of px pixels (clamped to 4..512), optionally outlined.
     TTF_Font* Font(int px, bool bold, int outlinePx = 0);
+    // The font unhinted at kMetricsPx, for advances that scale linearly to any size (hinting
+    // rounds each advance to whole pixels, which adds up along a line).
+    TTF_Font* Metrics(bool bold);
     static int ClampPx(float px);
+    // DejaVu's em is 2048 units, so advances measured at this size are exact.
+    static constexpr int kMetricsPx = 2048;
 
   private:
     FontFiles files_;
     std::string error_;
     std::map<std::tuple<int, bool, int>, FontPtr> fonts_;
+    std::array<FontPtr, 2> metrics_;
 };
 
-// A rasterised piece of text: a rectangle of a shared atlas page (or of its own texture when too
-// big for a page), white, to be tinted when drawn.
-struct TextSprite {
-    SDL_Texture* texture = nullptr;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    int width = 0, height = 0;  // pixels
-};
+// Decodes the code point at byte i and moves i past it. A broken sequence (stray continuation
+// byte, truncated, overlong, a surrogate, beyond U+10FFFF) gives U+FFFD for its first byte only, so
+// the rest of the text still shows.
+char32_t NextCodePoint(std::string_view utf8, std::size_t& i);
 
-struct TextImage {
-    TextSprite fill;
-    TextSprite outline;  // larger by outlinePx on every side
-    int outlinePx = 0;
-    int width = 0, height = 0;  // of the fill
-};
+// How texts are measured and placed, shared by the layout and the drawing so the two agree: the
+// sum of the code points' unhinted advances in a font opened at FontCache::kMetricsPx, in its
+// pixels, plus the font's kerning when `kern`. Allocates nothing.
+float UnhintedAdvance(TTF_Font* metrics, std::string_view utf8, bool kern);
+// Whether SDL_ttf's own measuring applies the font's kerning (it depends on how SDL_ttf was
+// built); texts kern exactly when it does, so they look as they always have.
+bool MeasuresWithKerning(TTF_Font* metrics);
 
-// Texts share atlas pages so a screen full of labels is one draw call, not one per label: each
-// draw call costs far more than its pixels on a software rasteriser such as llvmpipe.
+// Draws texts as rows of glyph images placed by the fonts' unhinted advances, as TtfTextLayout
+// measures them, so drawn runs end where the layout says.
+// Glyph images share atlas pages, so a screen full of labels is one draw call, not one per label.
 class TextCache {
   public:
-    TextCache(SDL_Renderer* r, FontCache& fonts) : renderer_(r), fonts_(fonts) {}
-    // Null for an empty string or when no font is available. The pointer stays valid until the
-    // next EndFrame.
-    const TextImage* Get(std::string_view utf8, int px, bool bold, int outlinePx);
-    // Drops what was not drawn for a while and retires full atlas pages; once per drawn frame,
-    // after the frame's geometry went out.
-    void EndFrame();
-    int rasterisations() const { return rasterisations_; }
-    std::size_t size() const { return entries_.size(); }
-    std::size_t pages() const { return pages_.size(); }
+    TextCache(SDL_Renderer* r, FontCache& fonts) : fonts_(fonts), glyphs_(r, fonts) {}
 
-    static constexpr int kPageSize = AtlasPage::kSize;
+    // Height of the box glyphs stand in (ascent to descent) at px, in texture pixels; 0 without a
+    // font.
+    int FontHeight(int px, bool bold);
+    // How far drawing the run at px moves the pen, in texture pixels.
+    float Advance(std::string_view utf8, int px, bool bold) {
+        return ForEachGlyph(utf8, px, bold, 0, 0, [](const GlyphImage&, float) {});
+    }
+    // Calls draw(image, x) for every glyph of the run that has a picture, x being its pen position
+    // in whole texture pixels (the image goes at x + image.dx, image.dy below the top of the
+    // font's box). The pen starts at `pen` and where it ends is returned. outlinePx > 0 gives the
+    // outline images, drawn under the fill at the same pen positions. Allocates and rasterises
+    // nothing for glyphs seen before.
+    template <class Draw>
+    float ForEachGlyph(std::string_view utf8, int px, bool bold, int outlinePx, float pen,
+                       Draw&& draw);
+    // Once per drawn frame, after the frame's geometry went out.
+    void EndFrame() { glyphs_.EndFrame(); }
+
+    // Glyph images rasterised so far (the benchmark and tests check caching).
+    int rasterisations() const { return glyphs_.rasterisations(); }
+    std::size_t size() const { return glyphs_.size(); }
+    std::size_t pages() const { return glyphs_.pages(); }
 
   private:
-    struct Key {
-        std::string text;
-        int px;
-        bool bold;
-        int outline;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::hash<std::string>()(k.text) ^ (static_cast<std::size_t>(k.px) << 1) ^
-                   (static_cast<std::size_t>(k.bold) << 12) ^
-                   (static_cast<std::size_t>(k.outline) << 14);
-        }
-    };
-    struct Page {
-        AtlasPage atlas;
-        std::uint64_t serial = 0;
-    };
-    struct Entry {
-        TexturePtr ownFill, ownOutline;               // only for texts too big for a page
-        std::uint64_t fillPage = 0, outlinePage = 0;  // serials; 0 for own textures
-        TextImage image;
-        std::uint64_t lastUsed = 0;
-    };
-    // Copies the surface into a page (or its own texture) and describes where it went.
-    TextSprite Place(SDL_Surface* s, TexturePtr& own, std::uint64_t& pageSerial);
+    bool Kerns(bool bold);  // MeasuresWithKerning, asked once per weight
+    float Kerning(bool bold, char32_t left, char32_t right, int px);
 
-    SDL_Renderer* renderer_;
     FontCache& fonts_;
-    std::unordered_map<Key, Entry, KeyHash> entries_;
-    // The key of the last look-up, reused so that finding a text already drawn allocates nothing.
-    Key probe_{"", 0, false, 0};
-    std::vector<Page> pages_;
-    std::uint64_t nextSerial_ = 1;
-    std::uint64_t frame_ = 0;
-    int rasterisations_ = 0;
+    GlyphCache glyphs_;
+    std::array<std::array<int, GlyphCache::kMaxPx + 1>, 2> heights_{};
+    std::array<int, 2> kerns_{-1, -1};  // -1: not yet known
 };
+
+template <class Draw>
+float TextCache::ForEachGlyph(std::string_view utf8, int px, bool bold, int outlinePx, float pen,
+                              Draw&& draw) {
+    const bool kern = Kerns(bold);
+    char32_t prev = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = NextCodePoint(utf8, i);
+        if (kern && prev != 0) pen += Kerning(bold, prev, cp, px);
+        prev = cp;
+        const Glyph* fill = glyphs_.Get(cp, px, bold, 0);
+        if (!fill) return pen;
+        const float advance = fill->advance;
+        const Glyph* g = outlinePx > 0 ? glyphs_.Get(cp, px, bold, outlinePx) : fill;
+        if (g && g->image.texture) draw(g->image, std::round(pen));
+        pen += advance;
+    }
+    return pen;
+}
 
 }  // namespace Ostmere::App

@@ -27,21 +27,30 @@ std::unique_ptr<TtfTextLayout> TtfTextLayout::Create(std::string& error) {
     }
     TTF_SetFontHinting(t->regular_.get(), TTF_HINTING_NONE);
     TTF_SetFontHinting(t->bold_.get(), TTF_HINTING_NONE);
+    for (int b = 0; b < 2; ++b) {
+        const std::string& file = b ? files.bold : files.regular;
+        t->metrics_[b].reset(TTF_OpenFont(file.c_str(), FontCache::kMetricsPx));
+        if (!t->metrics_[b]) {
+            error = fmt::format("font {} does not open: {}", file, TTF_GetError());
+            return nullptr;
+        }
+        TTF_SetFontHinting(t->metrics_[b].get(), TTF_HINTING_NONE);
+        t->kerns_[b] = MeasuresWithKerning(t->metrics_[b].get());
+    }
     return t;
 }
 
 TtfTextLayout::~TtfTextLayout() {
     regular_.reset();
     bold_.reset();
+    metrics_[0].reset();
+    metrics_[1].reset();
     TTF_Quit();
 }
 
 float TtfTextLayout::Advance(std::string_view utf8, float fontSize, bool bold) {
-    if (utf8.empty()) return 0;
-    scratch_.assign(utf8);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(bold ? bold_.get() : regular_.get(), scratch_.c_str(), &w, &h) != 0) return 0;
-    return static_cast<float>(w) * fontSize / kMeasurePx;
+    const int b = bold ? 1 : 0;
+    return UnhintedAdvance(metrics_[b].get(), utf8, kerns_[b]) * fontSize / FontCache::kMetricsPx;
 }
 
 float TtfTextLayout::LineHeight(float fontSize, bool bold) {

@@ -1,6 +1,7 @@
 // Interface text metrics from the same TrueType fonts that draw the text, so line breaks,
-// alignment and link hit tests match what the player sees. Needs no window: it works in a
-// headless run too.
+// alignment and link hit tests match what the player sees. Advances are summed glyph by glyph
+// exactly as the renderer places glyphs (UnhintedAdvance), which also keeps measuring a changed
+// text free of allocations. Needs no window: it works in a headless run too.
 #pragma once
 
 #include <memory>
@@ -30,10 +31,11 @@ class TtfTextLayout final : public Engine::TextLayoutEngine {
 
   private:
     TtfTextLayout() = default;
-    // Measured once at this size without hinting, where advances scale linearly with size.
+    // Line metrics at this size, as the drawing fonts round them.
     static constexpr int kMeasurePx = 64;
     FontPtr regular_, bold_;
-    std::string scratch_;
+    FontPtr metrics_[2];  // unhinted at FontCache::kMetricsPx, for advances
+    bool kerns_[2] = {false, false};
 };
 
 // Puts a TtfTextLayout into the runtime's TextLayoutService; false (with the reason) when the

@@ -354,23 +354,19 @@ void UiPainter::DrawText(Engine::Text& text, float alpha) {
             const float k = run.fontSize / static_cast<float>(px);  // canvas px per texture px
             const int outlinePx =
                 outlined ? std::max(1, static_cast<int>(std::lround(text.outlineWidth / k))) : 0;
-            const TextImage* img = cache.Get(run.text, px, run.bold, outlinePx);
-            if (!img) continue;
-            const float h = static_cast<float>(img->height) * k;
+            const float h = static_cast<float>(cache.FontHeight(px, run.bold)) * k;
             const float x0 = left + run.x;
             const float y0 = top - (run.y + (run.height - h) / 2);  // top of the glyph box
-            if (pass == 0) {
-                const TextSprite& o = img->outline;
-                if (!o.texture) continue;
-                const float off = static_cast<float>(img->outlinePx) * k;
-                Piece(f, o.texture, x0 - off, y0 + off - o.height * k, x0 - off + o.width * k,
-                      y0 + off, o.u0, o.v0, o.u1, o.v1, ToSdlColor(text.outlineColor, alpha));
-            } else {
-                const TextSprite& g = img->fill;
-                if (!g.texture) continue;
-                Piece(f, g.texture, x0, y0 - h, x0 + static_cast<float>(g.width) * k, y0, g.u0,
-                      g.v0, g.u1, g.v1, ToSdlColor(run.color, alpha));
-            }
+            const SDL_Color c =
+                pass == 0 ? ToSdlColor(text.outlineColor, alpha) : ToSdlColor(run.color, alpha);
+            cache.ForEachGlyph(run.text, px, run.bold, pass == 0 ? outlinePx : 0, 0,
+                               [&](const GlyphImage& g, float x) {
+                                   const float gx = x0 + (x + static_cast<float>(g.dx)) * k;
+                                   const float gy = y0 - static_cast<float>(g.dy) * k;
+                                   Piece(f, g.texture, gx, gy - static_cast<float>(g.h) * k,
+                                         gx + static_cast<float>(g.w) * k, gy, g.u0, g.v0, g.u1,
+                                         g.v1, c);
+                               });
         }
     }
 }
