@@ -87,6 +87,12 @@ void PrepareRecord(UserData& record) {
             record.tower_XBoard.push_back(x);
             record.tower_YBoard.push_back(y);
         }
+    // A full bench, as in a mid-game battle: the auto-spawn box has no slot to fill, so the
+    // measured frames are the battle itself and not the one-off creation of a bench turret.
+    record.towerUiNames.assign(8, "Tower_Lv3");
+    record.towerUi_Indexs.clear();
+    for (int slot = 0; slot < 8; ++slot)
+        record.towerUi_Indexs.push_back(slot);
 }
 
 // 200 enemies that outlive the run around the fort, a fort that never falls, a wave that never
@@ -187,7 +193,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     std::vector<double> logic, draw;
     logic.reserve(kBattleFrames + kCardFrames);
     draw.reserve(kBattleFrames + kCardFrames);
-    std::size_t battleAllocs = 0, worstFrameAllocs = 0;
+    std::size_t battleAllocs = 0, worstFrameAllocs = 0, allocatingFrames = 0;
     auto frame = [&](bool measure, std::size_t* allocs) {
         const std::size_t a0 = HeapAllocations();
         auto t0 = Clock::now();
@@ -203,7 +209,10 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         draw.push_back(Ms(t1, t2));
         if (allocs) {
             *allocs += made;
-            worstFrameAllocs = std::max(worstFrameAllocs, made);
+            if (allocs == &battleAllocs) {
+                worstFrameAllocs = std::max(worstFrameAllocs, made);
+                if (made > 0) ++allocatingFrames;
+            }
         }
     };
     for (int i = 0; i < kWarmFrames; ++i)
@@ -253,9 +262,10 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     out << fmt::format("bare    median {:7.3f} ms  p99 {:7.3f} ms   (clear, read back, present)\n",
                        b.median, b.p99);
     out << fmt::format(
-        "heap allocations per battle frame after warm-up: {:.3f} (worst frame {}; budget 0: {}); "
-        "the card's opening made {}\n",
-        allocsPerFrame, worstFrameAllocs, verdict(battleAllocs == 0), cardAllocs);
+        "heap allocations per battle frame after warm-up: {:.3f} ({} of {} frames allocated, the "
+        "worst {}; budget 0: {}); the card's opening made {}\n",
+        allocsPerFrame, allocatingFrames, kBattleFrames, worstFrameAllocs,
+        verdict(battleAllocs == 0), cardAllocs);
     out << fmt::format("peak resident memory {:.1f} MB\n", rss);
     out << fmt::format(
         "simulation, drawing off: {:.0f} game seconds per real second ({} frames of 1/60 s in "

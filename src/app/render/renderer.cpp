@@ -100,10 +100,18 @@ void Renderer::DrawWorld(Engine::Runtime& rt, const Engine::Viewport& vp,
             if (ps->particleCount() > 0 && ps->gameObject().activeInHierarchy())
                 items_.push_back(
                     {ps->sortingOrder, ps->transform().position().y, ps->gameObject().id(), 2, ps});
-    std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+    // The gathering order breaks the last ties, so a plain sort gives the stable order without
+    // the temporary buffer that std::stable_sort allocates on every call. A NaN height would make
+    // the order inconsistent, which std::sort does not survive: such an item sorts as y = 0.
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        items_[i].gathered = static_cast<std::uint32_t>(i);
+        if (std::isnan(items_[i].y)) items_[i].y = 0;
+    }
+    std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.y != b.y) return a.y > b.y;  // lower y is nearer the viewer: drawn later
-        return a.creation < b.creation;
+        if (a.creation != b.creation) return a.creation < b.creation;
+        return a.gathered < b.gathered;
     });
     stats_.worldItems = static_cast<int>(items_.size());
     for (const WorldItem& it : items_) {

@@ -73,6 +73,7 @@ class Renderer {
         std::uint64_t creation;
         int kind;  // 0 sprite, 1 text, 2 particles
         const void* what;
+        std::uint32_t gathered = 0;
     };
     void DrawWorld(Engine::Runtime& rt, const Engine::Viewport& vp, const Engine::Camera& cam);
     void DrawSprite(const Engine::SpriteRenderer& s, const Engine::Viewport& vp,
