@@ -58,6 +58,95 @@ TEST_F(ObjectTest, AwakeWaitsForTheFirstActivation) {
     EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
 }
 
+// The frame loop passes by components without an Update of their own; these shapes must still
+// be seen as having one (or a Start) and keep their place in the order.
+struct Beat : Component {
+    std::vector<std::string>* out = nullptr;
+    std::string tag;
+    void Start() override { out->push_back(tag + ":Start"); }
+    void Update() override { out->push_back(tag + ":Update"); }
+};
+struct InheritedBeat : Beat {};  // overrides nothing itself
+struct StartOnly : Component {
+    std::vector<std::string>* out = nullptr;
+    std::string tag;
+    void Start() override { out->push_back(tag + ":Start"); }
+};
+class HiddenUpdate : public Component {
+  public:
+    std::vector<std::string>* out = nullptr;
+
+  private:
+    void Update() override { out->push_back("hidden:Update"); }
+};
+struct Data : Component {
+    int value = 0;
+};
+
+template <class T>
+T& AddRecorder(GameObject& go, std::vector<std::string>& out, std::string tag) {
+    auto& c = go.AddComponent<T>();
+    c.out = &out;
+    c.tag = std::move(tag);
+    return c;
+}
+
+TEST_F(ObjectTest, FrameLoopKeepsTheOrderAndSkipsOnlyEmptyUpdates) {
+    auto& a = rt.CreateObject("a");
+    a.AddComponent<Data>();
+    AddRecorder<Beat>(a, log, "a");
+    rt.CreateObject("b").AddComponent<Data>();
+    auto& c = rt.CreateObject("c");
+    AddRecorder<StartOnly>(c, log, "c1");
+    c.AddComponent<Data>();
+    AddRecorder<InheritedBeat>(c, log, "c2");
+    rt.CreateObject("d").AddComponent<HiddenUpdate>().out = &log;
+    Frames(2);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"a:Start", "a:Update", "c1:Start", "c2:Start", "c2:Update",
+                                       "hidden:Update", "a:Update", "c2:Update", "hidden:Update"}));
+}
+
+TEST_F(ObjectTest, StartOnlyComponentStartsOnceWhenFirstEnabled) {
+    auto& go = rt.CreateObject("lonely");
+    auto& s = AddRecorder<StartOnly>(go, log, "s");
+    s.SetEnabled(false);
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+    s.SetEnabled(true);
+    Frames(2);
+    go.SetActive(false);
+    Frames(1);
+    go.SetActive(true);
+    s.SetEnabled(false);
+    s.SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"s:Start"}));
+}
+
+TEST_F(ObjectTest, ComponentAddedDuringAnUpdateRunsLikeAnyOther) {
+    // The later object holds only data until the spawner gives it a behaviour mid-frame; it must
+    // start and update in that same frame, as objects after the current one always have.
+    struct Spawner : Component {
+        std::vector<std::string>* out = nullptr;
+        GameObject* later = nullptr;
+        int frame = 0;
+        void Update() override {
+            out->push_back("spawner:Update");
+            if (++frame == 2) AddRecorder<Beat>(*later, *out, "late");
+        }
+    };
+    auto& first = rt.CreateObject("first");
+    auto& later = rt.CreateObject("later");
+    later.AddComponent<Data>();
+    auto& sp = first.AddComponent<Spawner>();
+    sp.out = &log;
+    sp.later = &later;
+    Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"spawner:Update", "spawner:Update", "late:Start",
+                                             "late:Update", "spawner:Update", "late:Update"}));
+}
+
 TEST_F(ObjectTest, DestroyedObjectIsAbsentFromTheEndOfThatFrame) {
     struct Killer : Component {
         Ref<GameObject> victim;

@@ -215,9 +215,12 @@ void GameObject::Deactivate(Component& c) {
     }
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasStart) {
     c->object_ = this;
     c->life_ = life_;
+    c->hasUpdate_ = hasUpdate;
+    c->hasStart_ = hasStart;
+    if (hasUpdate || hasStart) ++updateVisits_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     Activate(ref);

@@ -109,7 +109,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
-        Attach(std::move(c));
+        Attach(std::move(c), OverridesUpdate<T>(), OverridesStart<T>());
         return ref;
     }
     template <class T>
@@ -148,7 +148,22 @@ private:
     friend class Runtime;
     friend class Transform;
     friend class Component;
-    void Attach(std::unique_ptr<Component> c);
+    // True when T or a class between T and Component declares the member. A declaration the
+    // check cannot see (private, overloaded) counts as an override: calling an empty Update costs
+    // little, skipping a real one breaks the game.
+    template <class T>
+    static constexpr bool OverridesUpdate() {
+        return !requires {
+            requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        };
+    }
+    template <class T>
+    static constexpr bool OverridesStart() {
+        return !requires {
+            requires std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+        };
+    }
+    void Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasStart);
     void RefreshActiveInHierarchy(bool parentActive);
     void Activate(Component& c);
     void Deactivate(Component& c);
@@ -163,6 +178,9 @@ private:
     bool activeInHierarchy_ = true;
     bool keepAlive_ = false;
     bool pendingDestroy_ = false;
+    // Components the frame loop must still visit: those with an Update, and those with a Start
+    // that has not run yet. Zero lets the loop pass the object by without touching them.
+    std::uint32_t updateVisits_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
