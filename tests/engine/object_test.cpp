@@ -1,3 +1,5 @@
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,107 @@ TEST_F(ObjectTest, WorldTransformFollowsParents) {
     // Reparenting keeps the world position by default.
     child.SetParent(nullptr);
     EXPECT_NEAR(child.transform().localPosition().x, 0, 1e-5);
+}
+
+// A plain walk up the chain, in double precision, as the reference for the cached world maps.
+Vec3 ReferenceWorld(const Transform& t, Vec3 p) {
+    double x = p.x, y = p.y, z = p.z;
+    for (const Transform* n = &t; n; n = n->parent()) {
+        double r = n->localEulerAngles().z * 3.14159265358979323846 / 180.0;
+        double sx = x * n->localScale().x, sy = y * n->localScale().y;
+        x = std::cos(r) * sx - std::sin(r) * sy + n->localPosition().x;
+        y = std::sin(r) * sx + std::cos(r) * sy + n->localPosition().y;
+        z += n->localPosition().z;
+    }
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+TEST_F(ObjectTest, WorldTransformsFollowEveryChangeUpTheChain) {
+    auto& root = rt.CreateObject("root");
+    auto& mid = rt.CreateObject("mid", &root);
+    auto& leaf = rt.CreateObject("leaf", &mid);
+    auto& other = rt.CreateObject("other");
+    root.transform().SetLocalPosition({1, 2, 0.5f});
+    root.transform().SetLocalEulerAngles({0, 0, 30});
+    mid.transform().SetLocalPosition({0.5f, -1, 0});
+    leaf.transform().SetLocalPosition({2, 0.25f, 1});
+    leaf.transform().SetLocalScale({1.5f, 1, 1});
+    other.transform().SetLocalPosition({-3, 4, 0});
+    other.transform().SetLocalEulerAngles({0, 0, -45});
+
+    struct Change {
+        const char* what;
+        std::function<void(GameObject& root, GameObject& mid, GameObject& other)> apply;
+    };
+    const Change changes[] = {
+        {"mid rotation",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetLocalEulerAngles({0, 0, 75});
+         }},
+        {"mid scale",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetLocalScale({2, 0.5f, 1});
+         }},
+        {"mid position",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetLocalPosition({-1, 3, 2});
+         }},
+        {"mid world position",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetPosition({4, 4, 0});
+         }},
+        {"mid world rotation",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetEulerAngles({0, 0, 10});
+         }},
+        {"x and y rotation only",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetLocalEulerAngles({40, 20, m.transform().localEulerAngles().z});
+         }},
+        {"root rotation",
+         [](auto& r, auto&, auto&) {
+             r.transform().SetLocalEulerAngles({0, 0, -90});
+         }},
+        {"root scale",
+         [](auto& r, auto&, auto&) {
+             r.transform().SetLocalScale({-1, 2, 1});
+         }},
+        {"mid moved under another parent", [](auto&, auto& m, auto& o) { m.SetParent(&o); }},
+        {"old root changed after the move",
+         [](auto& r, auto&, auto&) {
+             r.transform().SetLocalPosition({9, 9, 9});
+         }},
+        {"new root changed",
+         [](auto&, auto&, auto& o) {
+             o.transform().SetLocalEulerAngles({0, 0, 135});
+         }},
+        {"mid back to the top, in place",
+         [](auto&, auto& m, auto&) { m.SetParent(nullptr, false); }},
+    };
+    const Vec3 probe{0.3f, -0.7f, 0};
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        // Read everything first, so a stale cached map would show after the change.
+        (void)leaf.transform().position();
+        (void)leaf.transform().TransformPoint(probe);
+        (void)mid.transform().TransformPoint(probe);
+        c.apply(root, mid, other);
+        for (const Transform* t : {&mid.transform(), &leaf.transform()}) {
+            Vec3 want = ReferenceWorld(*t, probe);
+            Vec3 got = t->TransformPoint(probe);
+            EXPECT_NEAR(got.x, want.x, 1e-4);
+            EXPECT_NEAR(got.y, want.y, 1e-4);
+            EXPECT_NEAR(got.z, want.z, 1e-4);
+            Vec3 back = t->InverseTransformPoint(got);
+            EXPECT_NEAR(back.x, probe.x, 1e-4);
+            EXPECT_NEAR(back.y, probe.y, 1e-4);
+        }
+        Vec3 want = ReferenceWorld(leaf.transform(), {});
+        Vec3 got = leaf.transform().position();
+        EXPECT_NEAR(got.x, want.x, 1e-4);
+        EXPECT_NEAR(got.y, want.y, 1e-4);
+        EXPECT_NEAR(got.z, want.z, 1e-4);
+    }
 }
 
 }  // namespace

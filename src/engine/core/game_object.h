@@ -18,6 +18,13 @@ namespace Engine {
 class GameObject;
 class Runtime;
 
+// The 2D affine map of a transform to world space: world = [a c; b d] * p + (tx, ty); z adds.
+struct TransformMatrix {
+    float a = 1, b = 0, c = 0, d = 1;
+    float tx = 0, ty = 0, z = 0;
+    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + z}; }
+};
+
 // Position, Euler rotation (degrees) and scale relative to the parent. The world transform treats
 // rotation about z as the 2D rotation; rotation about x and y changes no positions (the renderer
 // draws a y rotation as a horizontal squash).
@@ -38,11 +45,17 @@ public:
     void SetAsFirstSibling();
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Vec3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; ++version_; }
+    void SetLocalEulerAngles(Vec3 e);
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Changed();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -58,11 +71,27 @@ public:
     std::uint32_t version() const { return version_; }
 
 private:
-    GameObject* owner_;
-    Vec3 localPosition_{};
-    Vec3 localEuler_{};
-    Vec3 localScale_{1, 1, 1};
-    std::uint32_t version_ = 0;
+  friend class GameObject;
+  friend class Runtime;
+  void Changed() {
+      ++version_;
+      if (!worldDirty_) InvalidateWorld();
+  }
+  // Marks this transform and its subtree for recomputation. A dirty transform's descendants are
+  // always dirty too, so the walk stops at the first one already marked.
+  void InvalidateWorld() const;
+  // The cached map to world space, recomputed (parents first) when marked.
+  const TransformMatrix& World() const;
+
+  GameObject* owner_;
+  Vec3 localPosition_{};
+  Vec3 localEuler_{};
+  Vec3 localScale_{1, 1, 1};
+  std::uint32_t version_ = 0;
+  // The rotation's cosine and sine, kept with the angle so world queries need no trigonometry.
+  float cosZ_ = 1, sinZ_ = 0;
+  mutable bool worldDirty_ = true;
+  mutable TransformMatrix world_;
 };
 
 class GameObject {

@@ -118,6 +118,7 @@ void Runtime::DestroyNow(GameObject& root) {
     for (auto* o : subtree) o->life_->alive = false;
     if (root.parent_ && !root.parent_->pendingDestroy_) std::erase(root.parent_->children_, &root);
     root.parent_ = nullptr;
+    root.transform_.InvalidateWorld();
 }
 
 void Runtime::FlushDestroyed() {
