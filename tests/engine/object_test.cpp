@@ -325,6 +325,7 @@ TEST_F(ObjectTest, WorldTransformsFollowEveryChangeUpTheChain) {
         (void)leaf.transform().position();
         (void)leaf.transform().TransformPoint(probe);
         (void)mid.transform().TransformPoint(probe);
+        (void)leaf.transform().lossyScale();
         c.apply(root, mid, other);
         for (const Transform* t : {&mid.transform(), &leaf.transform()}) {
             Vec3 want = ReferenceWorld(*t, probe);
@@ -341,6 +342,11 @@ TEST_F(ObjectTest, WorldTransformsFollowEveryChangeUpTheChain) {
         EXPECT_NEAR(got.x, want.x, 1e-4);
         EXPECT_NEAR(got.y, want.y, 1e-4);
         EXPECT_NEAR(got.z, want.z, 1e-4);
+        Vec3 scale = Vec3::One();
+        for (const Transform* n = &leaf.transform(); n; n = n->parent())
+            scale = Vec3::Scale(scale, n->localScale());
+        EXPECT_NEAR(leaf.transform().lossyScale().x, scale.x, 1e-5);
+        EXPECT_NEAR(leaf.transform().lossyScale().y, scale.y, 1e-5);
     }
 }
 

@@ -109,7 +109,13 @@ const TransformMatrix& Transform::World() const {
     TransformMatrix local{cosZ_ * localScale_.x, sinZ_ * localScale_.x, -sinZ_ * localScale_.y,
                           cosZ_ * localScale_.y, localPosition_.x,      localPosition_.y,
                           localPosition_.z};
-    world_ = owner_->parent_ ? Mul(owner_->parent_->transform_.World(), local) : local;
+    if (const GameObject* p = owner_->parent_) {
+        world_ = Mul(p->transform_.World(), local);
+        worldScale_ = Vec3::Scale(p->transform_.worldScale_, localScale_);
+    } else {
+        world_ = local;
+        worldScale_ = localScale_;
+    }
     worldDirty_ = false;
     return world_;
 }
@@ -146,9 +152,8 @@ void Transform::SetEulerAngles(Vec3 world) {
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (GameObject* p = owner_->parent_; p; p = p->parent_) s = Vec3::Scale(s, p->transform_.localScale_);
-    return s;
+    World();
+    return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

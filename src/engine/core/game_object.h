@@ -71,27 +71,28 @@ public:
     std::uint32_t version() const { return version_; }
 
 private:
-  friend class GameObject;
-  friend class Runtime;
-  void Changed() {
-      ++version_;
-      if (!worldDirty_) InvalidateWorld();
-  }
-  // Marks this transform and its subtree for recomputation. A dirty transform's descendants are
-  // always dirty too, so the walk stops at the first one already marked.
-  void InvalidateWorld() const;
-  // The cached map to world space, recomputed (parents first) when marked.
-  const TransformMatrix& World() const;
+    friend class GameObject;
+    friend class Runtime;
+    void Changed() {
+        ++version_;
+        if (!worldDirty_) InvalidateWorld();
+    }
+    // Marks this transform and its subtree for recomputation. A dirty transform's descendants are
+    // always dirty too, so the walk stops at the first one already marked.
+    void InvalidateWorld() const;
+    // The cached map to world space, recomputed (parents first) when marked.
+    const TransformMatrix& World() const;
 
-  GameObject* owner_;
-  Vec3 localPosition_{};
-  Vec3 localEuler_{};
-  Vec3 localScale_{1, 1, 1};
-  std::uint32_t version_ = 0;
-  // The rotation's cosine and sine, kept with the angle so world queries need no trigonometry.
-  float cosZ_ = 1, sinZ_ = 0;
-  mutable bool worldDirty_ = true;
-  mutable TransformMatrix world_;
+    GameObject* owner_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    std::uint32_t version_ = 0;
+    // The rotation's cosine and sine, kept with the angle so world queries need no trigonometry.
+    float cosZ_ = 1, sinZ_ = 0;
+    mutable bool worldDirty_ = true;
+    mutable TransformMatrix world_;
+    mutable Vec3 worldScale_{1, 1, 1};  // lossyScale, cached with world_
 };
 
 class GameObject {
