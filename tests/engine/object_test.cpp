@@ -1,3 +1,5 @@
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,95 @@ TEST_F(ObjectTest, AwakeWaitsForTheFirstActivation) {
     EXPECT_FALSE(child.activeInHierarchy());
     parent.SetActive(true);
     EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+}
+
+// The frame loop passes by components without an Update of their own; these shapes must still
+// be seen as having one (or a Start) and keep their place in the order.
+struct Beat : Component {
+    std::vector<std::string>* out = nullptr;
+    std::string tag;
+    void Start() override { out->push_back(tag + ":Start"); }
+    void Update() override { out->push_back(tag + ":Update"); }
+};
+struct InheritedBeat : Beat {};  // overrides nothing itself
+struct StartOnly : Component {
+    std::vector<std::string>* out = nullptr;
+    std::string tag;
+    void Start() override { out->push_back(tag + ":Start"); }
+};
+class HiddenUpdate : public Component {
+  public:
+    std::vector<std::string>* out = nullptr;
+
+  private:
+    void Update() override { out->push_back("hidden:Update"); }
+};
+struct Data : Component {
+    int value = 0;
+};
+
+template <class T>
+T& AddRecorder(GameObject& go, std::vector<std::string>& out, std::string tag) {
+    auto& c = go.AddComponent<T>();
+    c.out = &out;
+    c.tag = std::move(tag);
+    return c;
+}
+
+TEST_F(ObjectTest, FrameLoopKeepsTheOrderAndSkipsOnlyEmptyUpdates) {
+    auto& a = rt.CreateObject("a");
+    a.AddComponent<Data>();
+    AddRecorder<Beat>(a, log, "a");
+    rt.CreateObject("b").AddComponent<Data>();
+    auto& c = rt.CreateObject("c");
+    AddRecorder<StartOnly>(c, log, "c1");
+    c.AddComponent<Data>();
+    AddRecorder<InheritedBeat>(c, log, "c2");
+    rt.CreateObject("d").AddComponent<HiddenUpdate>().out = &log;
+    Frames(2);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"a:Start", "a:Update", "c1:Start", "c2:Start", "c2:Update",
+                                       "hidden:Update", "a:Update", "c2:Update", "hidden:Update"}));
+}
+
+TEST_F(ObjectTest, StartOnlyComponentStartsOnceWhenFirstEnabled) {
+    auto& go = rt.CreateObject("lonely");
+    auto& s = AddRecorder<StartOnly>(go, log, "s");
+    s.SetEnabled(false);
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+    s.SetEnabled(true);
+    Frames(2);
+    go.SetActive(false);
+    Frames(1);
+    go.SetActive(true);
+    s.SetEnabled(false);
+    s.SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"s:Start"}));
+}
+
+TEST_F(ObjectTest, ComponentAddedDuringAnUpdateRunsLikeAnyOther) {
+    // The later object holds only data until the spawner gives it a behaviour mid-frame; it must
+    // start and update in that same frame, as objects after the current one always have.
+    struct Spawner : Component {
+        std::vector<std::string>* out = nullptr;
+        GameObject* later = nullptr;
+        int frame = 0;
+        void Update() override {
+            out->push_back("spawner:Update");
+            if (++frame == 2) AddRecorder<Beat>(*later, *out, "late");
+        }
+    };
+    auto& first = rt.CreateObject("first");
+    auto& later = rt.CreateObject("later");
+    later.AddComponent<Data>();
+    auto& sp = first.AddComponent<Spawner>();
+    sp.out = &log;
+    sp.later = &later;
+    Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"spawner:Update", "spawner:Update", "late:Start",
+                                             "late:Update", "spawner:Update", "late:Update"}));
 }
 
 TEST_F(ObjectTest, DestroyedObjectIsAbsentFromTheEndOfThatFrame) {
@@ -150,6 +241,113 @@ TEST_F(ObjectTest, WorldTransformFollowsParents) {
     // Reparenting keeps the world position by default.
     child.SetParent(nullptr);
     EXPECT_NEAR(child.transform().localPosition().x, 0, 1e-5);
+}
+
+// A plain walk up the chain, in double precision, as the reference for the cached world maps.
+Vec3 ReferenceWorld(const Transform& t, Vec3 p) {
+    double x = p.x, y = p.y, z = p.z;
+    for (const Transform* n = &t; n; n = n->parent()) {
+        double r = n->localEulerAngles().z * 3.14159265358979323846 / 180.0;
+        double sx = x * n->localScale().x, sy = y * n->localScale().y;
+        x = std::cos(r) * sx - std::sin(r) * sy + n->localPosition().x;
+        y = std::sin(r) * sx + std::cos(r) * sy + n->localPosition().y;
+        z += n->localPosition().z;
+    }
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+TEST_F(ObjectTest, WorldTransformsFollowEveryChangeUpTheChain) {
+    auto& root = rt.CreateObject("root");
+    auto& mid = rt.CreateObject("mid", &root);
+    auto& leaf = rt.CreateObject("leaf", &mid);
+    auto& other = rt.CreateObject("other");
+    root.transform().SetLocalPosition({1, 2, 0.5f});
+    root.transform().SetLocalEulerAngles({0, 0, 30});
+    mid.transform().SetLocalPosition({0.5f, -1, 0});
+    leaf.transform().SetLocalPosition({2, 0.25f, 1});
+    leaf.transform().SetLocalScale({1.5f, 1, 1});
+    other.transform().SetLocalPosition({-3, 4, 0});
+    other.transform().SetLocalEulerAngles({0, 0, -45});
+
+    struct Change {
+        const char* what;
+        std::function<void(GameObject& root, GameObject& mid, GameObject& other)> apply;
+    };
+    const Change changes[] = {
+        {"mid rotation",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetLocalEulerAngles({0, 0, 75});
+         }},
+        {"mid scale",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetLocalScale({2, 0.5f, 1});
+         }},
+        {"mid position",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetLocalPosition({-1, 3, 2});
+         }},
+        {"mid world position",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetPosition({4, 4, 0});
+         }},
+        {"mid world rotation",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetEulerAngles({0, 0, 10});
+         }},
+        {"x and y rotation only",
+         [](auto&, auto& m, auto&) {
+             m.transform().SetLocalEulerAngles({40, 20, m.transform().localEulerAngles().z});
+         }},
+        {"root rotation",
+         [](auto& r, auto&, auto&) {
+             r.transform().SetLocalEulerAngles({0, 0, -90});
+         }},
+        {"root scale",
+         [](auto& r, auto&, auto&) {
+             r.transform().SetLocalScale({-1, 2, 1});
+         }},
+        {"mid moved under another parent", [](auto&, auto& m, auto& o) { m.SetParent(&o); }},
+        {"old root changed after the move",
+         [](auto& r, auto&, auto&) {
+             r.transform().SetLocalPosition({9, 9, 9});
+         }},
+        {"new root changed",
+         [](auto&, auto&, auto& o) {
+             o.transform().SetLocalEulerAngles({0, 0, 135});
+         }},
+        {"mid back to the top, in place",
+         [](auto&, auto& m, auto&) { m.SetParent(nullptr, false); }},
+    };
+    const Vec3 probe{0.3f, -0.7f, 0};
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        // Read everything first, so a stale cached map would show after the change.
+        (void)leaf.transform().position();
+        (void)leaf.transform().TransformPoint(probe);
+        (void)mid.transform().TransformPoint(probe);
+        (void)leaf.transform().lossyScale();
+        c.apply(root, mid, other);
+        for (const Transform* t : {&mid.transform(), &leaf.transform()}) {
+            Vec3 want = ReferenceWorld(*t, probe);
+            Vec3 got = t->TransformPoint(probe);
+            EXPECT_NEAR(got.x, want.x, 1e-4);
+            EXPECT_NEAR(got.y, want.y, 1e-4);
+            EXPECT_NEAR(got.z, want.z, 1e-4);
+            Vec3 back = t->InverseTransformPoint(got);
+            EXPECT_NEAR(back.x, probe.x, 1e-4);
+            EXPECT_NEAR(back.y, probe.y, 1e-4);
+        }
+        Vec3 want = ReferenceWorld(leaf.transform(), {});
+        Vec3 got = leaf.transform().position();
+        EXPECT_NEAR(got.x, want.x, 1e-4);
+        EXPECT_NEAR(got.y, want.y, 1e-4);
+        EXPECT_NEAR(got.z, want.z, 1e-4);
+        Vec3 scale = Vec3::One();
+        for (const Transform* n = &leaf.transform(); n; n = n->parent())
+            scale = Vec3::Scale(scale, n->localScale());
+        EXPECT_NEAR(leaf.transform().lossyScale().x, scale.x, 1e-5);
+        EXPECT_NEAR(leaf.transform().lossyScale().y, scale.y, 1e-5);
+    }
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    // Whether the concrete class overrides Update / Start (set by AddComponent). Most components
+    // are data for the renderer or physics, and the frame loop skips them instead of calling an
+    // empty Update on thousands of them.
+    bool hasUpdate_ = true;
+    bool hasStart_ = true;
     std::uint32_t routineCount_ = 0;
 };
 

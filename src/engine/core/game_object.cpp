@@ -1,7 +1,9 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/runtime.h"
 
@@ -58,19 +60,8 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 namespace {
-// 2D affine of one node: world = parent * (T * R * S).
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1;  // [a c; b d]
-    float tx = 0, ty = 0, z = 0;
-    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + z}; }
-};
-Affine Local(Vec3 pos, float rotDeg, Vec3 scale) {
-    float r = rotDeg * kDeg2Rad;
-    float cs = std::cos(r), sn = std::sin(r);
-    return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y, pos.z};
-}
-Affine Mul(const Affine& p, const Affine& l) {
-    Affine o;
+TransformMatrix Mul(const TransformMatrix& p, const TransformMatrix& l) {
+    TransformMatrix o;
     o.a = p.a * l.a + p.c * l.b;
     o.b = p.b * l.a + p.d * l.b;
     o.c = p.a * l.c + p.c * l.d;
@@ -80,15 +71,10 @@ Affine Mul(const Affine& p, const Affine& l) {
     o.z = p.z + l.z;
     return o;
 }
-Affine WorldOf(const GameObject& go) {
-    const Transform& t = go.transform();
-    Affine local = Local(t.localPosition(), t.localEulerAngles().z, t.localScale());
-    return go.parent() ? Mul(WorldOf(*go.parent()), local) : local;
-}
-Affine Inverse(const Affine& m) {
+TransformMatrix Inverse(const TransformMatrix& m) {
     float det = m.a * m.d - m.b * m.c;
     if (std::fabs(det) < 1e-12f) det = 1e-12f;
-    Affine o;
+    TransformMatrix o;
     o.a = m.d / det;
     o.b = -m.b / det;
     o.c = -m.c / det;
@@ -100,9 +86,43 @@ Affine Inverse(const Affine& m) {
 }
 }  // namespace
 
+void Transform::SetLocalEulerAngles(Vec3 e) {
+    // Bitwise, so that -0 and NaN refresh the pair as well.
+    if (std::bit_cast<std::uint32_t>(e.z) != std::bit_cast<std::uint32_t>(localEuler_.z)) {
+        float r = e.z * kDeg2Rad;
+        cosZ_ = std::cos(r);
+        sinZ_ = std::sin(r);
+    }
+    localEuler_ = e;
+    Changed();
+}
+
+void Transform::InvalidateWorld() const {
+    worldDirty_ = true;
+    for (GameObject* c : owner_->children_)
+        if (!c->transform_.worldDirty_) c->transform_.InvalidateWorld();
+}
+
+const TransformMatrix& Transform::World() const {
+    if (!worldDirty_) return world_;
+    // world = parent * (T * R * S)
+    TransformMatrix local{cosZ_ * localScale_.x, sinZ_ * localScale_.x, -sinZ_ * localScale_.y,
+                          cosZ_ * localScale_.y, localPosition_.x,      localPosition_.y,
+                          localPosition_.z};
+    if (const GameObject* p = owner_->parent_) {
+        world_ = Mul(p->transform_.World(), local);
+        worldScale_ = Vec3::Scale(p->transform_.worldScale_, localScale_);
+    } else {
+        world_ = local;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+    return world_;
+}
+
 Vec3 Transform::position() const {
     if (!owner_->parent_) return localPosition_;
-    return WorldOf(*owner_->parent_).Apply(localPosition_);
+    return owner_->parent_->transform_.World().Apply(localPosition_);
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -110,7 +130,7 @@ void Transform::SetPosition(Vec3 world) {
         SetLocalPosition(world);
         return;
     }
-    SetLocalPosition(Inverse(WorldOf(*owner_->parent_)).Apply(world));
+    SetLocalPosition(Inverse(owner_->parent_->transform_.World()).Apply(world));
 }
 
 float Transform::rotationZ() const {
@@ -132,14 +152,15 @@ void Transform::SetEulerAngles(Vec3 world) {
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (GameObject* p = owner_->parent_; p; p = p->parent_) s = Vec3::Scale(s, p->transform_.localScale_);
-    return s;
+    World();
+    return worldScale_;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return WorldOf(*owner_).Apply(local); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return World().Apply(local);
+}
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    return Inverse(WorldOf(*owner_)).Apply(world);
+    return Inverse(World()).Apply(world);
 }
 Vec3 Transform::right() const {
     float r = rotationZ() * kDeg2Rad;
@@ -215,9 +236,12 @@ void GameObject::Deactivate(Component& c) {
     }
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasStart) {
     c->object_ = this;
     c->life_ = life_;
+    c->hasUpdate_ = hasUpdate;
+    c->hasStart_ = hasStart;
+    if (hasUpdate || hasStart) ++updateVisits_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     Activate(ref);
@@ -232,6 +256,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Vec3 worldScale = transform_.lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    transform_.InvalidateWorld();
     if (parent_) {
         parent_->children_.push_back(this);
         sceneHandle_ = parent_->sceneHandle_;

@@ -18,6 +18,13 @@ namespace Engine {
 class GameObject;
 class Runtime;
 
+// The 2D affine map of a transform to world space: world = [a c; b d] * p + (tx, ty); z adds.
+struct TransformMatrix {
+    float a = 1, b = 0, c = 0, d = 1;
+    float tx = 0, ty = 0, z = 0;
+    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + z}; }
+};
+
 // Position, Euler rotation (degrees) and scale relative to the parent. The world transform treats
 // rotation about z as the 2D rotation; rotation about x and y changes no positions (the renderer
 // draws a y rotation as a horizontal squash).
@@ -38,11 +45,17 @@ public:
     void SetAsFirstSibling();
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Vec3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; ++version_; }
+    void SetLocalEulerAngles(Vec3 e);
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Changed();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -58,11 +71,28 @@ public:
     std::uint32_t version() const { return version_; }
 
 private:
+    friend class GameObject;
+    friend class Runtime;
+    void Changed() {
+        ++version_;
+        if (!worldDirty_) InvalidateWorld();
+    }
+    // Marks this transform and its subtree for recomputation. A dirty transform's descendants are
+    // always dirty too, so the walk stops at the first one already marked.
+    void InvalidateWorld() const;
+    // The cached map to world space, recomputed (parents first) when marked.
+    const TransformMatrix& World() const;
+
     GameObject* owner_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     std::uint32_t version_ = 0;
+    // The rotation's cosine and sine, kept with the angle so world queries need no trigonometry.
+    float cosZ_ = 1, sinZ_ = 0;
+    mutable bool worldDirty_ = true;
+    mutable TransformMatrix world_;
+    mutable Vec3 worldScale_{1, 1, 1};  // lossyScale, cached with world_
 };
 
 class GameObject {
@@ -109,7 +139,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
-        Attach(std::move(c));
+        Attach(std::move(c), OverridesUpdate<T>(), OverridesStart<T>());
         return ref;
     }
     template <class T>
@@ -148,7 +178,22 @@ private:
     friend class Runtime;
     friend class Transform;
     friend class Component;
-    void Attach(std::unique_ptr<Component> c);
+    // True when T or a class between T and Component declares the member. A declaration the
+    // check cannot see (private, overloaded) counts as an override: calling an empty Update costs
+    // little, skipping a real one breaks the game.
+    template <class T>
+    static constexpr bool OverridesUpdate() {
+        return !requires {
+            requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        };
+    }
+    template <class T>
+    static constexpr bool OverridesStart() {
+        return !requires {
+            requires std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+        };
+    }
+    void Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasStart);
     void RefreshActiveInHierarchy(bool parentActive);
     void Activate(Component& c);
     void Deactivate(Component& c);
@@ -163,6 +208,9 @@ private:
     bool activeInHierarchy_ = true;
     bool keepAlive_ = false;
     bool pendingDestroy_ = false;
+    // Components the frame loop must still visit: those with an Update, and those with a Start
+    // that has not run yet. Zero lets the loop pass the object by without touching them.
+    std::uint32_t updateVisits_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -7,9 +7,18 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/routine_frames.h"
 #include "engine/core/runtime.h"
 
 namespace Engine {
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return RoutineFramePool::AllocateFrame(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    RoutineFramePool::FreeFrame(frame, size);
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {

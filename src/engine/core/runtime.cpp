@@ -118,6 +118,7 @@ void Runtime::DestroyNow(GameObject& root) {
     for (auto* o : subtree) o->life_->alive = false;
     if (root.parent_ && !root.parent_->pendingDestroy_) std::erase(root.parent_->children_, &root);
     root.parent_ = nullptr;
+    root.transform_.InvalidateWorld();
 }
 
 void Runtime::FlushDestroyed() {
@@ -228,15 +229,18 @@ void Runtime::RunUpdate() {
     const std::size_t count = objects_.size();
     for (std::size_t i = 0; i < count; ++i) {
         GameObject* go = objects_[i].get();
-        if (!go->activeInHierarchy_ || go->pendingDestroy_) continue;
+        if (go->updateVisits_ == 0 || !go->activeInHierarchy_ || go->pendingDestroy_) continue;
         for (std::size_t j = 0; j < go->components_.size(); ++j) {
             Component* c = go->components_[j].get();
+            // Start and Update are both the empty defaults, or only Start was written and it ran.
+            if (!c->hasUpdate_ && (!c->hasStart_ || c->started_)) continue;
             if (!c->enabled_ || !c->awoken_) continue;
             if (!c->started_) {
                 c->started_ = true;
+                if (!c->hasUpdate_) --go->updateVisits_;
                 c->Start();
                 if (!go->activeInHierarchy_ || go->pendingDestroy_) break;
-                if (!c->enabled_) continue;
+                if (!c->enabled_ || !c->hasUpdate_) continue;
             }
             c->Update();
             if (!go->activeInHierarchy_ || go->pendingDestroy_) break;

@@ -28,6 +28,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_frames.h"
 #include "engine/core/service.h"
 
 namespace Engine {
@@ -115,6 +116,7 @@ public:
 
     // ---- context ----
     RoutineScheduler& routines() { return *routines_; }
+    RoutineFramePool& routineFrames() { return *frames_; }
     LogSink& log() { return log_; }
     Random& random() { return random_; }
     Preferences& prefs();
@@ -141,6 +143,8 @@ private:
     void RunHooks(FramePhase phase);
     void UnloadSceneObjects();
 
+    // First, so it outlives every other member that might still hold a routine's frame.
+    RoutineFramePool::Owner frames_ = RoutineFramePool::Create();
     RuntimeOptions options_;
     Runtime* previous_ = nullptr;
     LogSink log_;
