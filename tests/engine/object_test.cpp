@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,56 @@ TEST_F(ObjectTest, ComponentAddedDuringAnUpdateRunsLikeAnyOther) {
     Frames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"spawner:Update", "spawner:Update", "late:Start",
                                              "late:Update", "spawner:Update", "late:Update"}));
+}
+
+// Destroying objects moves the later ones down in the runtime's list; each must keep what the
+// frame loop knows about it, or a behaviour after the gap falls silent (or a data-only object is
+// visited in its place).
+TEST_F(ObjectTest, FrameLoopSurvivesTheListClosingUpAfterDestroys) {
+    rt.CreateObject("data").AddComponent<Data>();
+    auto& doomed = rt.CreateObject("doomed");
+    AddRecorder<Beat>(doomed, log, "doomed");
+    AddRecorder<Beat>(rt.CreateObject("one"), log, "one");
+    auto& quiet = rt.CreateObject("quiet");
+    quiet.AddComponent<Data>();
+    auto& lateData = rt.CreateObject("lateData");
+    lateData.AddComponent<Data>();
+    AddRecorder<Beat>(rt.CreateObject("two"), log, "two");
+    Frames(1);
+    rt.Destroy(&doomed);
+    rt.Destroy(&quiet);
+    Frames(1);
+    log.clear();
+    AddRecorder<Beat>(lateData, log, "late");
+    Frames(2);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"one:Update", "late:Start", "late:Update", "two:Update",
+                                        "one:Update", "late:Update", "two:Update"}));
+}
+
+// Runtimes may die in any order; the one that is current afterwards must be a live one.
+TEST(RuntimeChain, CurrentIsNeverARuntimeThatDied) {
+    RuntimeOptions o;
+    o.quietLog = true;
+    Runtime* before = Runtime::TryCurrent();
+    {
+        auto a = std::make_unique<Runtime>(o);
+        auto b = std::make_unique<Runtime>(o);
+        a.reset();  // the older one first
+        EXPECT_EQ(Runtime::TryCurrent(), b.get());
+        b.reset();
+        EXPECT_EQ(Runtime::TryCurrent(), before);
+    }
+    {
+        auto a = std::make_unique<Runtime>(o);
+        auto b = std::make_unique<Runtime>(o);
+        auto c = std::make_unique<Runtime>(o);
+        b.reset();  // from the middle
+        c.reset();
+        EXPECT_EQ(Runtime::TryCurrent(), a.get());
+        a.reset();
+        EXPECT_EQ(Runtime::TryCurrent(), before);
+    }
 }
 
 TEST_F(ObjectTest, DestroyedObjectIsAbsentFromTheEndOfThatFrame) {

@@ -211,6 +211,8 @@ private:
     // Components the frame loop must still visit: those with an Update, and those with a Start
     // that has not run yet. Zero lets the loop pass the object by without touching them.
     std::uint32_t updateVisits_ = 0;
+    void SetUpdateVisits(std::uint32_t n);
+    std::size_t index_ = 0;  // where the runtime keeps this object (objects_ and visits_)
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

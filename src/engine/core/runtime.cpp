@@ -18,6 +18,11 @@ Runtime* Runtime::TryCurrent() { return t_current; }
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_(options_.seed) {
     previous_ = t_current;
+    if (previous_) {
+        next_ = previous_->next_;
+        if (next_) next_->previous_ = this;
+        previous_->next_ = this;
+    }
     t_current = this;
     log_.SetQuiet(options_.quietLog);
     if (!options_.dataFolder.empty()) {
@@ -29,6 +34,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_
     }
     routines_ = std::make_unique<RoutineScheduler>(*this);
     objects_.reserve(1024);
+    visits_.reserve(1024);
     destroyQueue_.reserve(256);
     destroyBatch_.reserve(256);
     destroyScratch_.reserve(256);
@@ -45,9 +51,12 @@ Runtime::~Runtime() {
         if (!o->parent_ && !o->pendingDestroy_) MarkDestroy(*o);
     FlushDestroyed();
     objects_.clear();
+    visits_.clear();
     services_.Clear();
     prefs_.reset();
     routines_.reset();
+    if (previous_) previous_->next_ = next_;
+    if (next_) next_->previous_ = previous_;
     t_current = (saved == this) ? previous_ : saved;
 }
 
@@ -73,7 +82,9 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
     GameObject& ref = *obj;
     ref.sceneHandle_ = sceneHandle_;
+    ref.index_ = objects_.size();
     objects_.push_back(std::move(obj));
+    visits_.push_back(0);
     if (parent) ref.SetParent(parent, false);
     return ref;
 }
@@ -129,7 +140,19 @@ void Runtime::FlushDestroyed() {
         destroyBatch_.swap(destroyQueue_);  // both keep their capacity
         for (auto* o : destroyBatch_) DestroyNow(*o);
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->life_->alive; });
+    // Compacts objects_ and visits_ together and tells each object where it now stands.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i]->life_->alive) continue;
+        if (kept != i) {
+            objects_[kept] = std::move(objects_[i]);
+            visits_[kept] = visits_[i];
+        }
+        objects_[kept]->index_ = kept;
+        ++kept;
+    }
+    objects_.resize(kept);
+    visits_.resize(kept);
 }
 
 GameObject* Runtime::Find(std::string_view name) const {
@@ -228,8 +251,9 @@ void Runtime::RunHooks(FramePhase phase) { hooks_[static_cast<int>(phase)].Raise
 void Runtime::RunUpdate() {
     const std::size_t count = objects_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (visits_[i] == 0) continue;
         GameObject* go = objects_[i].get();
-        if (go->updateVisits_ == 0 || !go->activeInHierarchy_ || go->pendingDestroy_) continue;
+        if (!go->activeInHierarchy_ || go->pendingDestroy_) continue;
         for (std::size_t j = 0; j < go->components_.size(); ++j) {
             Component* c = go->components_[j].get();
             // Start and Update are both the empty defaults, or only Start was written and it ran.
@@ -237,7 +261,7 @@ void Runtime::RunUpdate() {
             if (!c->enabled_ || !c->awoken_) continue;
             if (!c->started_) {
                 c->started_ = true;
-                if (!c->hasUpdate_) --go->updateVisits_;
+                if (!c->hasUpdate_) go->SetUpdateVisits(go->updateVisits_ - 1);
                 c->Start();
                 if (!go->activeInHierarchy_ || go->pendingDestroy_) break;
                 if (!c->enabled_ || !c->hasUpdate_) continue;

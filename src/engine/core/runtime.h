@@ -146,12 +146,19 @@ private:
     // First, so it outlives every other member that might still hold a routine's frame.
     RoutineFramePool::Owner frames_ = RoutineFramePool::Create();
     RuntimeOptions options_;
+    // The runtimes made before and after this one on this thread, live ones only: a runtime
+    // unlinks itself when it dies, so the one that becomes current again is never a dead one.
     Runtime* previous_ = nullptr;
+    Runtime* next_ = nullptr;
     LogSink log_;
     Random random_;
     Clock clock_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Beside objects_, entry for entry: whether the frame loop has anything to call on that object.
+    // The loop reads this small array instead of every object, which keeps a frame that follows a
+    // cache-flushing draw from paying a miss per object.
+    std::vector<std::uint8_t> visits_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<GameObject*> destroyBatch_;
     std::vector<GameObject*> destroyScratch_;
