@@ -27,13 +27,12 @@ using namespace UiBuild;
 constexpr float kFadeIn = 0.35f;
 constexpr float kFadeOut = 0.25f;
 
-// A panel object covering the screen: a dimmed backdrop that swallows the pointer and sets the
-// open card apart from the paused battle, the bench included.
+// A panel object covering the screen: a dimmed backdrop that swallows the pointer.
 Engine::GameObject& PanelRoot(Engine::Runtime& rt, const std::string& name,
                               Engine::GameObject& canvas) {
     auto& root = Fill(rt, name, &canvas);
     auto& dim = Picture(root, "", true);
-    dim.color = Engine::Color(0.03f, 0.05f, 0.1f, 0.6f);
+    dim.color = Engine::Color(0.03f, 0.05f, 0.1f, 0.0f);
     root.AddComponent<Engine::CanvasGroup>();
     return root;
 }
