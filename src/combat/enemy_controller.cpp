@@ -218,6 +218,8 @@ void EnemyController::SpawnVisual(const std::string& modelTemplate) {
     enemyVisual->spriteRenderer = info->characterRenderer;
     enemyVisual->enemyAnim = info->enemyAnim;
     enemyVisual->spriteRenderers = info->spriteRenderers;
+    // One handle per renderer from the start, so the first hit does not grow the list mid-battle.
+    enemyVisual->colorTweens.resize(info->spriteRenderers.size());
     sprites = info->spriteRenderers;
     for (Engine::SpriteRenderer* s : sprites)
         s->sortingOrder += 10 * sortingGroup;

@@ -93,7 +93,10 @@ void NullAudioOutput::Record(AudioSource source, const std::string& clip, float 
     ++total_;
     if (keep_ == 0) return;
     // Grow while the ring is still a plain list, then overwrite the oldest.
-    if (ring_.size() < keep_ && first_ == 0 && count_ == ring_.size()) ring_.emplace_back();
+    if (ring_.size() < keep_ && first_ == 0 && count_ == ring_.size()) {
+        // Room for any clip name up front: a slot reused for a longer name would grow otherwise.
+        ring_.emplace_back().clip.reserve(64);
+    }
     std::size_t at = 0;
     if (count_ < ring_.size()) {
         at = (first_ + count_) % ring_.size();

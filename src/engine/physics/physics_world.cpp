@@ -94,6 +94,12 @@ PhysicsWorld::PhysicsWorld(Runtime& rt)
     world_->SetAllowSleeping(false);
     bodies_.reserve(512);
     freeBodies_.reserve(512);
+    // A crowded battle touches a few hundred pairs; room for them up front keeps the first busy
+    // frames from growing these lists.
+    pairs_.reserve(1024);
+    scratchPairs_.reserve(1024);
+    begins_.reserve(1024);
+    delivering_.reserve(1024);  // swapped with begins_ on every delivery
     hook_ = rt_.AddPhaseHook(FramePhase::Physics, [this] { Simulate(rt_.time().deltaTime()); });
 }
 
