@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/nrbf/utf8.h"
 
 namespace Ostmere::App {
 
@@ -95,36 +96,10 @@ TTF_Font* FontCache::Metrics(bool bold) {
 }
 
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    std::size_t len = 0;
-    char32_t cp = 0, least = 0;
-    if ((b0 & 0xe0) == 0xc0) {
-        len = 2, cp = b0 & 0x1f, least = 0x80;
-    } else if ((b0 & 0xf0) == 0xe0) {
-        len = 3, cp = b0 & 0x0f, least = 0x800;
-    } else if ((b0 & 0xf8) == 0xf0) {
-        len = 4, cp = b0 & 0x07, least = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (len > s.size() - i) {
-        ++i;
-        return kReplacement;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xc0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = cp << 6 | (b & 0x3f);
-    }
-    if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+    char32_t cp = 0;
+    const std::size_t len = Engine::Nrbf::Utf8::DecodeOne(
+        reinterpret_cast<const std::uint8_t*>(s.data()) + i, s.size() - i, cp);
+    if (len == 0) {  // a broken byte stands for itself, and the rest of the text still shows
         ++i;
         return kReplacement;
     }
