@@ -17,6 +17,7 @@ namespace Engine {
 
 class GameObject;
 class Runtime;
+class RectTransform;
 
 // The 2D affine map of a transform to world space: world = [a c; b d] * p + (tx, ty); z adds.
 struct TransformMatrix {
@@ -139,11 +140,16 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
+        if constexpr (std::is_same_v<T, RectTransform>)
+            if (!rect_) rect_ = &ref;
         Attach(std::move(c), OverridesUpdate<T>(), OverridesStart<T>());
         return ref;
     }
     template <class T>
     T* GetComponent() const {
+        // The interface asks every element for its rectangle many times a frame; it is kept at
+        // hand instead of being searched for among the components.
+        if constexpr (std::is_same_v<T, RectTransform>) return rect_;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
@@ -165,8 +171,12 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if constexpr (std::is_same_v<T, RectTransform>) {
+            if (rect_) out.push_back(rect_);
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
         for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -211,6 +221,7 @@ private:
     // Components the frame loop must still visit: those with an Update, and those with a Start
     // that has not run yet. Zero lets the loop pass the object by without touching them.
     std::uint32_t updateVisits_ = 0;
+    RectTransform* rect_ = nullptr;  // the interface rectangle, when the object has one
     void SetUpdateVisits(std::uint32_t n);
     std::size_t index_ = 0;  // where the runtime keeps this object (objects_ and visits_)
     Transform transform_;
