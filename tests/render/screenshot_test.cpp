@@ -320,3 +320,51 @@ TEST(TrimmedSprite, CoveredPartLandsWhereTheWholeDrawingWouldPutIt) {
                 EXPECT_EQ(red(qx, qy), qx == c.x && qy == c.y) << "quarter " << qx << "," << qy;
     }
 }
+
+// An opaque drawing drawn by a world sprite without tint alpha is copied without blending; the
+// same picture on a fading panel must still blend.
+TEST(OpaqueDrawing, WorldCopyDoesNotStopAPanelFromFading) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto assets = std::filesystem::temp_directory_path() / "ostmere_render_opaque";
+    std::filesystem::create_directories(assets);
+    {
+        std::ofstream(assets / "manifest.json")
+            << R"({"sprites":[{"key":"Plate","file":"plate.svg","size":[3,3]}]})";
+        std::ofstream(assets / "plate.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" )"
+            << R"(viewBox="0 0 100 100"><rect width="100" height="100" fill="#ff0000"/></svg>)";
+    }
+    std::string error;
+    auto fe = FrontEnd::CreateHeadless(540, 960, error, assets);
+    ASSERT_TRUE(fe) << error;
+    Engine::RuntimeOptions o;
+    o.quietLog = true;
+    Engine::Runtime rt(o);
+    rt.CreateObject("cam").AddComponent<Engine::Camera>().backgroundColor = Engine::Color(0, 0, 1);
+    // 3 world units and 576 reference pixels are both 288 drawable pixels: one texture, too big
+    // for an atlas page.
+    auto& world = rt.CreateObject("world");
+    world.transform().SetPosition({0, -3, 0});
+    auto& s = world.AddComponent<Engine::SpriteRenderer>();
+    s.sprite = "Plate";
+    s.size = {3, 3};
+    auto& canvas = rt.CreateObject("Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    auto& panel = rt.CreateObject("panel", &canvas);
+    Engine::RectOf(panel).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {576, 576}, {0, 500});
+    auto& img = panel.AddComponent<Engine::Image>();
+    img.sprite = "Plate";
+    img.color = Engine::Color(1, 1, 1, 0.5f);
+    rt.Step();
+    for (int frame = 0; frame < 2; ++frame) {
+        fe->Draw(rt);
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(fe->ReadPixels(px, w, h));
+        const std::uint32_t world_px = px[static_cast<std::size_t>(480 + 288) * w + 270];
+        const std::uint32_t panel_px = px[static_cast<std::size_t>(480 - 250) * w + 270];
+        EXPECT_GT(world_px & 0xff, 240u) << "the world copy is red";
+        EXPECT_LT(panel_px & 0xff, 200u) << "the half-faded panel lets the blue through";
+        EXPECT_GT((panel_px >> 16) & 0xff, 60u);
+    }
+}

@@ -232,6 +232,7 @@ void Renderer::DrawParticles(const Engine::ParticleSystem& ps, const Engine::Vie
         biggest = std::max(biggest, p.size);
     ArtTexture tex = ps.sprite.empty() ? art_.SoftDot() : art_.Get(ps.sprite, biggest * pxPerUnit);
     if (!tex.texture) return;
+    if (tex.opaque) batch_.SetBlending(tex.texture, true);  // particles fade out
     const Vec2 uv[4] = {{tex.u0, tex.v0}, {tex.u1, tex.v0}, {tex.u1, tex.v1}, {tex.u0, tex.v1}};
     for (const auto& p : ps.particles()) {
         float half = ps.CurrentSize(p) * pxPerUnit / 2;

@@ -198,6 +198,9 @@ void UiPainter::DrawImage(Engine::Image& img, float alpha) {
     if (img.type == Engine::Image::Type::Sliced) shown = std::max(natural.x * sx, natural.y * sy);
     ArtTexture tex = art.Get(img.sprite, shown);
     if (!tex.texture) return;
+    // A world sprite may have switched this texture to plain copying; panels fade, so here it
+    // always blends.
+    if (tex.opaque) r_.batch().SetBlending(tex.texture, true);
     if (!entry) natural = {rect.w, rect.h};
 
     Engine::Rect box = rect;
