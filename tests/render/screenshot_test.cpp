@@ -263,21 +263,26 @@ TEST(ScreenshotWideWindow, BarsBesideTheCanvasStayBlackAndTheWorldStaysInside) {
     SDL_FreeSurface(png);
 }
 
+// An assets folder of its own holding one drawing: key, its size in world units and its rect.
+static std::filesystem::path OneDrawingAssets(const char* folder, const char* key, const char* size,
+                                              const char* rect) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto assets = std::filesystem::temp_directory_path() / folder;
+    std::filesystem::create_directories(assets);
+    std::ofstream(assets / "manifest.json")
+        << R"({"sprites":[{"key":")" << key << R"(","file":"art.svg","size":)" << size << "}]}";
+    std::ofstream(assets / "art.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" )"
+        << R"(viewBox="0 0 100 100"><rect )" << rect << R"( fill="#ff0000"/></svg>)";
+    return assets;
+}
+
 // World sprites draw only the covered part of their drawing; that part must stay where the whole
 // drawing would have put it, flipped and turned alike. The drawing here covers its top-right
 // quarter only.
 TEST(TrimmedSprite, CoveredPartLandsWhereTheWholeDrawingWouldPutIt) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const auto assets = std::filesystem::temp_directory_path() / "ostmere_render_trim";
-    std::filesystem::create_directories(assets);
-    {
-        std::ofstream(assets / "manifest.json")
-            << R"({"sprites":[{"key":"Corner","file":"corner.svg","size":[2,2]}]})";
-        std::ofstream(assets / "corner.svg")
-            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" )"
-            << R"(viewBox="0 0 100 100"><rect x="50" y="0" width="50" height="50" )"
-            << R"(fill="#ff0000"/></svg>)";
-    }
+    const auto assets = OneDrawingAssets("ostmere_render_trim", "Corner", "[2,2]",
+                                         R"(x="50" y="0" width="50" height="50")");
     struct Case {
         const char* name;
         bool flipX, flipY;
@@ -324,16 +329,8 @@ TEST(TrimmedSprite, CoveredPartLandsWhereTheWholeDrawingWouldPutIt) {
 // An opaque drawing drawn by a world sprite without tint alpha is copied without blending; the
 // same picture on a fading panel must still blend.
 TEST(OpaqueDrawing, WorldCopyDoesNotStopAPanelFromFading) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const auto assets = std::filesystem::temp_directory_path() / "ostmere_render_opaque";
-    std::filesystem::create_directories(assets);
-    {
-        std::ofstream(assets / "manifest.json")
-            << R"({"sprites":[{"key":"Plate","file":"plate.svg","size":[3,3]}]})";
-        std::ofstream(assets / "plate.svg")
-            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" )"
-            << R"(viewBox="0 0 100 100"><rect width="100" height="100" fill="#ff0000"/></svg>)";
-    }
+    const auto assets =
+        OneDrawingAssets("ostmere_render_opaque", "Plate", "[3,3]", R"(width="100" height="100")");
     std::string error;
     auto fe = FrontEnd::CreateHeadless(540, 960, error, assets);
     ASSERT_TRUE(fe) << error;
