@@ -149,8 +149,7 @@ std::pair<std::uint32_t, TweenManager::TweenSlot*> TweenManager::NewTween(TweenT
 Tween TweenManager::To(TweenTarget target, InplaceFunction<float(), 48> get,
                        InplaceFunction<void(float), 48> set, float end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Float, duration);
-    s->access.getFloat = std::move(get);
-    s->access.setFloat = std::move(set);
+    s->access.emplace<AccessorPair<float>>(std::move(get), std::move(set));
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -158,8 +157,7 @@ Tween TweenManager::To(TweenTarget target, InplaceFunction<float(), 48> get,
 Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec2(), 48> get,
                        InplaceFunction<void(Vec2), 48> set, Vec2 end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Vec2, duration);
-    s->access.getVec2 = std::move(get);
-    s->access.setVec2 = std::move(set);
+    s->access.emplace<AccessorPair<Vec2>>(std::move(get), std::move(set));
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -167,8 +165,7 @@ Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec2(), 48> get,
 Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec3(), 48> get,
                        InplaceFunction<void(Vec3), 48> set, Vec3 end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Vec3, duration);
-    s->access.getVec3 = std::move(get);
-    s->access.setVec3 = std::move(set);
+    s->access.emplace<AccessorPair<Vec3>>(std::move(get), std::move(set));
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -176,8 +173,7 @@ Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec3(), 48> get,
 Tween TweenManager::To(TweenTarget target, InplaceFunction<Color(), 48> get,
                        InplaceFunction<void(Color), 48> set, Color end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Color, duration);
-    s->access.getColor = std::move(get);
-    s->access.setColor = std::move(set);
+    s->access.emplace<AccessorPair<Color>>(std::move(get), std::move(set));
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -200,8 +196,7 @@ Tween TweenManager::Punch(TweenTarget target, InplaceFunction<Vec3(), 48> get,
                           InplaceFunction<void(Vec3), 48> set, Vec3 punch, float duration,
                           int vibrato, float elasticity) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Punch, ValueType::Vec3, duration);
-    s->access.getVec3 = std::move(get);
-    s->access.setVec3 = std::move(set);
+    s->access.emplace<AccessorPair<Vec3>>(std::move(get), std::move(set));
     s->strength = punch;
     s->vibrato = vibrato;
     s->shape = std::clamp(elasticity, 0.0f, 1.0f);
@@ -212,8 +207,7 @@ Tween TweenManager::Shake(TweenTarget target, InplaceFunction<Vec3(), 48> get,
                           InplaceFunction<void(Vec3), 48> set, Vec3 strength, float duration,
                           int vibrato, float randomness, bool fadeOut) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Shake, ValueType::Vec3, duration);
-    s->access.getVec3 = std::move(get);
-    s->access.setVec3 = std::move(set);
+    s->access.emplace<AccessorPair<Vec3>>(std::move(get), std::move(set));
     s->strength = strength;
     s->vibrato = vibrato;
     s->shape = std::clamp(randomness, 0.0f, 180.0f);
@@ -251,33 +245,26 @@ void TweenManager::SetSequenceTarget(std::uint32_t index, TweenTarget target) {
 // ---- values --------------------------------------------------------------------------------
 
 Value4 TweenManager::Read(TweenSlot& s) {
-    switch (s.type) {
-        case ValueType::Float:
-            return s.access.getFloat ? ToValue(s.access.getFloat()) : Value4{};
-        case ValueType::Vec2:
-            return s.access.getVec2 ? ToValue(s.access.getVec2()) : Value4{};
-        case ValueType::Vec3:
-            return s.access.getVec3 ? ToValue(s.access.getVec3()) : Value4{};
-        case ValueType::Color:
-            return s.access.getColor ? ToValue(s.access.getColor()) : Value4{};
-    }
-    return {};
+    return std::visit(
+        [](auto& pair) -> Value4 {
+            if constexpr (std::is_same_v<std::decay_t<decltype(pair)>, std::monostate>) {
+                return {};
+            } else {
+                return pair.get ? ToValue(pair.get()) : Value4{};
+            }
+        },
+        s.access);
 }
 
 void TweenManager::Write(TweenSlot& s, const Value4& v) {
-    switch (s.type) {
-        case ValueType::Float:
-            if (s.access.setFloat) s.access.setFloat(v.v[0]);
-            break;
-        case ValueType::Vec2:
-            if (s.access.setVec2) s.access.setVec2({v.v[0], v.v[1]});
-            break;
-        case ValueType::Vec3:
-            if (s.access.setVec3) s.access.setVec3({v.v[0], v.v[1], v.v[2]});
-            break;
-        case ValueType::Color:
-            if (s.access.setColor) s.access.setColor({v.v[0], v.v[1], v.v[2], v.v[3]});
-            break;
+    if (auto* f = std::get_if<AccessorPair<float>>(&s.access)) {
+        if (f->set) f->set(v.v[0]);
+    } else if (auto* v2 = std::get_if<AccessorPair<Vec2>>(&s.access)) {
+        if (v2->set) v2->set({v.v[0], v.v[1]});
+    } else if (auto* v3 = std::get_if<AccessorPair<Vec3>>(&s.access)) {
+        if (v3->set) v3->set({v.v[0], v.v[1], v.v[2]});
+    } else if (auto* c = std::get_if<AccessorPair<Color>>(&s.access)) {
+        if (c->set) c->set({v.v[0], v.v[1], v.v[2], v.v[3]});
     }
 }
 

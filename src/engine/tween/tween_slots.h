@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "engine/core/inplace_function.h"
@@ -38,7 +39,6 @@ struct Timeline {
     float duration = 0;  // one loop
     double elapsed = 0;  // since the start, delay included
     TweenTarget target;
-    TweenCallback onStart, onUpdate, onComplete, onKill;
 
     bool Endless() const { return loops < 0; }
     double Full() const {
@@ -48,16 +48,16 @@ struct Timeline {
     bool TargetDead() const { return target.life && !target.life->alive; }
 };
 
-struct Accessors {
-    InplaceFunction<float(), 48> getFloat;
-    InplaceFunction<void(float), 48> setFloat;
-    InplaceFunction<Vec2(), 48> getVec2;
-    InplaceFunction<void(Vec2), 48> setVec2;
-    InplaceFunction<Vec3(), 48> getVec3;
-    InplaceFunction<void(Vec3), 48> setVec3;
-    InplaceFunction<Color(), 48> getColor;
-    InplaceFunction<void(Color), 48> setColor;
+template <class T>
+struct AccessorPair {
+    InplaceFunction<T(), 48> get;
+    InplaceFunction<void(T), 48> set;
 };
+
+// A tween reads and writes one type only, so only that type's pair is stored: a slot is walked
+// every frame, and the smaller it is, the more of the tween pool stays in cache.
+using Accessors = std::variant<std::monostate, AccessorPair<float>, AccessorPair<Vec2>,
+                               AccessorPair<Vec3>, AccessorPair<Color>>;
 
 struct TweenSlot : Timeline {
     TweenKind kind = TweenKind::Property;
@@ -80,6 +80,8 @@ struct TweenSlot : Timeline {
     std::uint32_t prev = kNone, next = kNone;
     double at = 0;         // start within the sequence
     double childFull = 0;  // its length within the sequence
+    // Last: most tweens have none, and the per-frame walk reads only whether one is set.
+    TweenCallback onStart, onUpdate, onComplete, onKill;
 };
 
 struct SequenceSlot : Timeline {
@@ -87,6 +89,7 @@ struct SequenceSlot : Timeline {
     double lastInsert = 0;  // where Join puts the next tween
     int loopIndex = 0;
     double position = -1;  // within the current loop; -1 before the first forward step
+    TweenCallback onStart, onUpdate, onComplete, onKill;
 };
 
 template <class T>
