@@ -150,9 +150,16 @@ ArtTexture ArtLibrary::Placeholder(const std::string& key) {
 }
 
 ArtTexture ArtLibrary::Get(const std::string& key, float shownPixels) {
-    const ArtEntry* entry = Find(key);
-    if (!entry) return Placeholder(key);
-    Source& src = sources_[key];
+    // One look-up a sprite a frame: the source remembers its manifest entry.
+    auto found = sources_.find(key);
+    if (found == sources_.end()) {
+        const ArtEntry* known = Find(key);
+        if (!known) return Placeholder(key);
+        found = sources_.emplace(key, Source{}).first;
+        found->second.entry = known;
+    }
+    Source& src = found->second;
+    const ArtEntry* entry = src.entry;
     if (src.failed) return Placeholder(key);
     if (src.svg.empty()) {
         std::ifstream in(entry->file, std::ios::binary);

@@ -70,7 +70,8 @@ class ArtLibrary {
 
   private:
     struct Source {
-        std::string svg;  // file contents, read once
+        const ArtEntry* entry = nullptr;  // in entries_, which is cleared only with sources_
+        std::string svg;                  // file contents, read once
         bool failed = false;
         std::map<int, ArtTexture> byBucket;
     };

@@ -83,7 +83,7 @@ void Renderer::DrawWorld(Engine::Runtime& rt, const Engine::Viewport& vp,
                          const Engine::Camera& cam) {
     items_.clear();
     for (const auto& obj : rt.objects()) {
-        if (!obj->activeInHierarchy() || obj->pendingDestroy()) continue;
+        if (!obj->drawnInWorld() || !obj->activeInHierarchy() || obj->pendingDestroy()) continue;
         for (const auto& c : obj->components()) {
             if (!c->enabled()) continue;
             if (auto* s = dynamic_cast<const Engine::SpriteRenderer*>(c.get())) {

@@ -52,6 +52,7 @@ class FrontEnd {
     SdlWindow& window() { return *window_; }
     Renderer& renderer() { return *renderer_; }
     const std::string& rendererName() const { return window_->rendererName(); }
+    const std::string& device() const { return window_->device(); }
     bool accelerated() const { return window_->accelerated(); }
 
   private:

@@ -27,6 +27,16 @@ std::string NoDisplayMessage(const char* why) {
         why);
 }
 
+// Asked of the renderer's own context, which is current once SDL_CreateRenderer has returned.
+std::string GlDevice(const std::string& rendererName) {
+    if (rendererName.rfind("opengl", 0) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string{};
+}
+
 SDL_Renderer* TryRenderer(SDL_Window* w, const char* driver, Uint32 flags) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
     return SDL_CreateRenderer(w, -1, flags);
@@ -96,10 +106,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     SDL_GetRendererInfo(win->renderer_, &info);
     win->rendererName_ = info.name ? info.name : "?";
     win->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    win->device_ = GlDevice(win->rendererName_);
     SDL_SetRenderDrawBlendMode(win->renderer_, SDL_BLENDMODE_BLEND);
     if (!options.headless) SDL_SetWindowMinimumSize(win->window_, 180, 320);
-    Engine::LogInfo("render: {} x {} {} window, {} renderer", options.width, options.height,
-                    SDL_GetCurrentVideoDriver(), win->rendererName_);
+    Engine::LogInfo("render: {} x {} {} window, {} renderer{}{}", options.width, options.height,
+                    SDL_GetCurrentVideoDriver(), win->rendererName_,
+                    win->device_.empty() ? "" : " on ", win->device_);
     return win;
 }
 

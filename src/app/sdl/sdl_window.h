@@ -41,6 +41,9 @@ class SdlWindow {
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     const std::string& rendererName() const { return rendererName_; }
+    // The OpenGL device behind an OpenGL renderer ("llvmpipe (...)" is a software rasteriser);
+    // empty for the others.
+    const std::string& device() const { return device_; }
     bool accelerated() const { return accelerated_; }
     bool headless() const { return options_.headless; }
 
@@ -64,6 +67,7 @@ class SdlWindow {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
+    std::string device_;
     bool accelerated_ = false;
     bool ttfStarted_ = false;
     bool closeRequested_ = false;

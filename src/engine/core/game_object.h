@@ -30,7 +30,7 @@ struct TransformMatrix {
 // rotation about z as the 2D rotation; rotation about x and y changes no positions (the renderer
 // draws a y rotation as a horizontal squash).
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -71,7 +71,7 @@ public:
     // Bumped on every local change; cheap change detection for physics and layout.
     std::uint32_t version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     void Changed() {
@@ -97,7 +97,7 @@ private:
 };
 
 class GameObject {
-public:
+  public:
     GameObject(Runtime& rt, std::string name, std::uint64_t id);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -142,6 +142,7 @@ public:
         T& ref = *c;
         if constexpr (std::is_same_v<T, RectTransform>)
             if (!rect_) rect_ = &ref;
+        if constexpr (requires { T::kDrawnInWorld; }) drawnInWorld_ = true;
         Attach(std::move(c), OverridesUpdate<T>(), OverridesStart<T>());
         return ref;
     }
@@ -177,14 +178,18 @@ public:
             for (auto& c : components_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
-        for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+        for (auto* ch : children_)
+            ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether a component drawn in the world (one declaring kDrawnInWorld) was ever added: the
+    // renderer passes most objects (interface, pivots, pools) by without a look at their parts.
+    bool drawnInWorld() const { return drawnInWorld_; }
 
     // Depth-first search of this object's subtree by name (itself included).
     GameObject* FindInChildren(std::string_view name, bool includeInactive = true);
 
-private:
+  private:
     friend class Runtime;
     friend class Transform;
     friend class Component;
@@ -218,6 +223,7 @@ private:
     bool activeInHierarchy_ = true;
     bool keepAlive_ = false;
     bool pendingDestroy_ = false;
+    bool drawnInWorld_ = false;
     // Components the frame loop must still visit: those with an Update, and those with a Start
     // that has not run yet. Zero lets the loop pass the object by without touching them.
     std::uint32_t updateVisits_ = 0;
