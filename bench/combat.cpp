@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "app/bench/alloc_counter.h"
+#include "app/bench/crowd.h"
 #include "board/match_manager.h"
 #include "combat/army_base_manager.h"
 #include "combat/bullet.h"
@@ -86,14 +86,7 @@ std::unique_ptr<Engine::Runtime> BuildBattle() {
     spawner.enemyHolder = holder.SelfRef();
     // Enemies that outlive the run: every hit blinks them and moves their bar, none dies.
     spawner.enemySOs = {{"Normal", 1, {}, 1, 2'000'000'000, 3, 0.8f, 0, 1.2f}};
-    const EnemyVisualName looks[] = {EnemyVisualName::Bob,   EnemyVisualName::Chip,
-                                     EnemyVisualName::Choon, EnemyVisualName::Wuppy,
-                                     EnemyVisualName::Jim,   EnemyVisualName::Trashey};
-    for (int i = 0; i < kEnemies; ++i) {
-        const float a = static_cast<float>(i) * 2.39996f;
-        const float r = 2.4f + static_cast<float>(i % 20) * 0.3f;
-        spawner.CreaterEnemyByName("Normal", looks[i % 6], {r * std::cos(a), r * std::sin(a), 0});
-    }
+    Ostmere::Bench::SpawnCrowd(spawner, "Normal", kEnemies);
 
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y) {

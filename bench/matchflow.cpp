@@ -7,14 +7,13 @@
 // presents the same window. Prints both medians and the ratio (the target is at most 2).
 //
 //   build/bench_matchflow [frames]
-#include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "app/bench/frame_timer.h"
 #include "app/render/renderer.h"
 #include "app/sdl/front_end.h"
 #include "core/event_manager.h"
@@ -28,8 +27,6 @@
 #include "ui/ui_handler.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -62,20 +59,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_matchflow: %s\n", error.c_str());
         return 1;
     }
-    std::vector<std::uint32_t> pixels;
-    int w = 0, h = 0;
-    SDL_Renderer* r = fe->window().renderer();
-
-    // A bare frame: clear, read back, present. It is measured interleaved with the game's frames
-    // below, so both see the same machine (llvmpipe shares every core with whatever else runs).
-    auto bareFrame = [&] {
-        auto t0 = Clock::now();
-        SDL_SetRenderDrawColor(r, 20, 30, 40, 255);
-        SDL_RenderClear(r);
-        fe->ReadPixels(pixels, w, h);
-        fe->Present();
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    };
+    // The bare frame is measured interleaved with the game's frames below, so both see the same
+    // machine (llvmpipe shares every core with whatever else runs).
+    Ostmere::Bench::FrameTimer timer(*fe);
     std::vector<double> bare;
 
     Engine::RuntimeOptions o;
@@ -102,22 +88,15 @@ int main(int argc, char** argv) {
 
     std::vector<double> full, st, dr, rb;
     for (int i = 0; i < frames + 30; ++i) {
-        const double bareMs = bareFrame();
+        const double bareMs = timer.BareFrameMs();
         if (i >= 30) bare.push_back(bareMs);
         if (!showering) shower();
-        auto t0 = Clock::now();
-        rt.Step();
-        auto t1 = Clock::now();
-        fe->Draw(rt);
-        auto t2 = Clock::now();
-        fe->ReadPixels(pixels, w, h);
-        auto t3 = Clock::now();
-        fe->Present();
+        const Ostmere::Bench::FrameTimes t = timer.Frame(rt);
         if (i >= 30) {
-            full.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-            st.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            dr.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-            rb.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+            full.push_back(t.totalMs);
+            st.push_back(t.stepMs);
+            dr.push_back(t.drawMs);
+            rb.push_back(t.readBackMs);
         }
     }
     if (const char* shot = std::getenv("BENCH_SCREENSHOT")) fe->Screenshot(rt, shot);

@@ -7,10 +7,8 @@
 // (the target is at most 3) and the software renderer's figures beside them.
 //
 //   build/bench_render [frames]
-#include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include "app/bench/frame_timer.h"
 #include "app/render/renderer.h"
 #include "app/sdl/front_end.h"
 #include "engine/core/runtime.h"
@@ -27,8 +26,6 @@
 #include "engine/render/sprite_renderer.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class Spinner : public Engine::Component {
   public:
@@ -123,19 +120,11 @@ bool Measure(bool software, int frames, Figures& out) {
         return false;
     }
     out.renderer = fe->rendererName();
-    std::vector<std::uint32_t> pixels;
-    int w = 0, h = 0;
-    SDL_Renderer* r = fe->window().renderer();
-
+    Ostmere::Bench::FrameTimer timer(*fe);
     std::vector<double> bare;
     for (int i = 0; i < frames + 30; ++i) {
-        auto t0 = Clock::now();
-        SDL_SetRenderDrawColor(r, 20, 30, 40, 255);
-        SDL_RenderClear(r);
-        fe->ReadPixels(pixels, w, h);
-        fe->Present();
-        if (i >= 30)
-            bare.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const double ms = timer.BareFrameMs();
+        if (i >= 30) bare.push_back(ms);
     }
 
     Engine::RuntimeOptions o;
@@ -146,21 +135,13 @@ bool Measure(bool software, int frames, Figures& out) {
     // The parts show where the time goes: drawing only queues work; the read-back waits for it.
     std::vector<double> full, st, dr, rb;
     for (int i = 0; i < frames + 30; ++i) {
-        auto t0 = Clock::now();
-        rt.Step();
-        auto t1 = Clock::now();
-        fe->Draw(rt);
-        auto t2 = Clock::now();
-        fe->ReadPixels(pixels, w, h);
-        auto t3 = Clock::now();
-        fe->Present();
+        const Ostmere::Bench::FrameTimes t = timer.Frame(rt);
         if (i >= 30) {
-            st.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            dr.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-            rb.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+            st.push_back(t.stepMs);
+            dr.push_back(t.drawMs);
+            rb.push_back(t.readBackMs);
+            full.push_back(t.totalMs);
         }
-        if (i >= 30)
-            full.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     out.drawCalls = fe->renderer().stats().drawCalls;
     out.stepMs = Median(st);

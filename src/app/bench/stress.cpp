@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <filesystem>
 #include <ostream>
 #include <vector>
 
-#include <SDL2/SDL.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/bench/alloc_counter.h"
+#include "app/bench/crowd.h"
+#include "app/bench/frame_timer.h"
 #include "app/render/renderer.h"
+#include "app/scratch_folder.h"
 #include "app/sdl/front_end.h"
 #include "board/match_manager.h"
 #include "combat/army_base_manager.h"
@@ -37,10 +37,6 @@ constexpr int kWarmFrames = 300;
 constexpr int kBattleFrames = 600;
 constexpr int kCardFrames = 360;  // the win card's opening and then the open card
 constexpr int kSimFrames = 1800;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 struct Spread {
     double median = 0, p99 = 0;
@@ -104,15 +100,7 @@ void CrowdTheBattle(EnemyCreater& spawner) {
     if (normal != spawner.enemySOs.end()) {
         const int health = normal->health;
         normal->health = 2'000'000'000;
-        const EnemyVisualName looks[] = {EnemyVisualName::Bob,   EnemyVisualName::Chip,
-                                         EnemyVisualName::Choon, EnemyVisualName::Wuppy,
-                                         EnemyVisualName::Jim,   EnemyVisualName::Trashey};
-        for (int i = 0; i < kEnemies; ++i) {
-            const float a = static_cast<float>(i) * 2.39996f;
-            const float r = 2.4f + static_cast<float>(i % 20) * 0.3f;
-            spawner.CreaterEnemyByName("Normal", looks[i % 6],
-                                       {r * std::cos(a), r * std::sin(a), 0});
-        }
+        SpawnCrowd(spawner, "Normal", kEnemies);
         normal->health = health;
     }
     // Seven digits: the fort's "health/max" label keeps the length of a real game's (a billion
@@ -127,25 +115,12 @@ void CrowdTheBattle(EnemyCreater& spawner) {
             if (t) t->BoostStat();
 }
 
-struct TempFolder {
-    std::filesystem::path path;
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 }  // namespace
 
 int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     // The benchmark plays its own record: the player's save is never touched.
-    TempFolder temp;
-    std::error_code ec;
-    temp.path =
-        std::filesystem::temp_directory_path(ec) / fmt::format("ostmere-bench-{}", ::getpid());
-    std::filesystem::remove_all(temp.path, ec);
-    std::filesystem::create_directories(temp.path, ec);
-    app.dataFolder = temp.path;
+    const App::ScratchFolder temp(fmt::format("ostmere-bench-{}", ::getpid()));
+    app.dataFolder = temp.path();
     app.headless = true;
     app.quietLog = true;
 
@@ -175,19 +150,10 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     // ---- the bare frame: clear, read back, present ----
     // Measured between the battle's frames rather than in a block of its own, so both see the
     // same machine: a shared or throttled host would otherwise skew their ratio either way.
-    std::vector<std::uint32_t> pixels;
-    int w = 0, h = 0;
-    SDL_Renderer* sdl = fe->window().renderer();
+    FrameTimer timer(*fe);
     std::vector<double> bare;
     bare.reserve(kBattleFrames);
-    auto bareFrame = [&] {
-        auto t0 = Clock::now();
-        SDL_SetRenderDrawColor(sdl, 20, 30, 40, 255);
-        SDL_RenderClear(sdl);
-        fe->ReadPixels(pixels, w, h);
-        fe->Present();
-        bare.push_back(Ms(t0, Clock::now()));
-    };
+    auto bareFrame = [&] { bare.push_back(timer.BareFrameMs()); };
 
     // ---- the battle, drawn ----
     std::vector<double> logic, draw;
@@ -196,17 +162,11 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     std::size_t battleAllocs = 0, worstFrameAllocs = 0, allocatingFrames = 0;
     auto frame = [&](bool measure, std::size_t* allocs) {
         const std::size_t a0 = HeapAllocations();
-        auto t0 = Clock::now();
-        r.Step(Engine::Clock::kHeadlessStep);
-        auto t1 = Clock::now();
-        fe->Draw(r);
-        fe->ReadPixels(pixels, w, h);
-        fe->Present();
-        auto t2 = Clock::now();
+        const FrameTimes t = timer.Frame(r);
         const std::size_t made = HeapAllocations() - a0;
         if (!measure) return;
-        logic.push_back(Ms(t0, t1));
-        draw.push_back(Ms(t1, t2));
+        logic.push_back(t.stepMs);
+        draw.push_back(t.totalMs - t.stepMs);  // drawing, read-back and present
         if (allocs) {
             *allocs += made;
             if (allocs == &battleAllocs) {
@@ -249,9 +209,10 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     const double rss = PeakRssMb();
     auto verdict = [](bool ok) { return ok ? "met" : "NOT met"; };
     out << fmt::format(
-        "stress battle, {} x {} ({}): {} live enemies, 9 boosted level-10 turrets, projectiles, "
-        "floating texts, the HUD; then the win card ({}); {} draw calls a frame\n",
-        w, h, fe->rendererName(), liveEnemies, cardOpen ? "open" : "DID NOT OPEN", drawCalls);
+        "stress battle, {} x {} ({}{}{}): {} live enemies, 9 boosted level-10 turrets, "
+        "projectiles, floating texts, the HUD; then the win card ({}); {} draw calls a frame\n",
+        timer.width(), timer.height(), fe->rendererName(), fe->device().empty() ? "" : " on ",
+        fe->device(), liveEnemies, cardOpen ? "open" : "DID NOT OPEN", drawCalls);
     out << fmt::format(
         "logic   median {:7.3f} ms  p99 {:7.3f} ms   (budget median <= 0.5 ms: {})\n", l.median,
         l.p99, verdict(l.median <= 0.5));

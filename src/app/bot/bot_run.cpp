@@ -1,6 +1,6 @@
 #include "app/bot/bot_run.h"
 
-#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -11,6 +11,7 @@
 
 #include "app/bot/bot_strategy.h"
 #include "app/bot/wave_log.h"
+#include "app/scratch_folder.h"
 #include "app/script/script_runner.h"
 #include "board/buy_btn.h"
 #include "board/match_manager.h"
@@ -152,26 +153,14 @@ class WaveWatch {
     Engine::EventToken start_ = 0, die_ = 0, win_ = 0, lose_ = 0;
 };
 
-// A folder that lives as long as the run, for a bot that was given none.
-struct TempFolder {
-    std::filesystem::path path;
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 }  // namespace
 
 int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, std::ostream& err) {
-    TempFolder temp;
+    // A bot given no data folder plays in one that lives as long as the run.
+    std::optional<App::ScratchFolder> temp;
     if (app.dataFolder.empty()) {
-        std::error_code ec;
-        temp.path = std::filesystem::temp_directory_path(ec) /
-                    fmt::format("ostmere-bot-{}-{}", app.seed, ::getpid());
-        std::filesystem::remove_all(temp.path, ec);
-        std::filesystem::create_directories(temp.path, ec);
-        app.dataFolder = temp.path;
+        temp.emplace(fmt::format("ostmere-bot-{}-{}", app.seed, ::getpid()));
+        app.dataFolder = temp->path();
     }
     app.headless = true;
     auto rt = App::CreateGame(app);
