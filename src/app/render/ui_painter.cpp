@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/render/renderer.h"
 #include "app/render/ttf_text_layout.h"
@@ -137,60 +138,86 @@ void UiPainter::Walk(Engine::GameObject& o, float alpha, SDL_Rect clip) {
     }
 }
 
+namespace {
+
+// The shown part of a horizontally or vertically filled image inside `box`, with the share of the
+// drawing it takes (v0 at the top); nothing for the radial methods.
+struct LinearFill {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
+std::optional<LinearFill> LinearFillOf(const Engine::Image& img, const Engine::Rect& box) {
+    using FM = Engine::Image::FillMethod;
+    const float t = Engine::Mathf::Clamp01(img.fillAmount);
+    const float x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
+    if (img.fillMethod == FM::Horizontal) {
+        if (img.fillOrigin == Engine::Image::kOriginRight)
+            return LinearFill{x1 - box.w * t, y0, x1, y1, 1 - t, 0, 1, 1};
+        return LinearFill{x0, y0, x0 + box.w * t, y1, 0, 0, t, 1};
+    }
+    if (img.fillMethod == FM::Vertical) {
+        if (img.fillOrigin == Engine::Image::kOriginTop)
+            return LinearFill{x0, y1 - box.h * t, x1, y1, 0, 0, 1, t};
+        return LinearFill{x0, y0, x1, y0 + box.h * t, 0, 1 - t, 1, 1};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void UiPainter::DrawImage(Engine::Image& img, float alpha) {
     SDL_Color col = ToSdlColor(img.color, alpha);
     if (col.a == 0) return;
-    Engine::RectTransform& rt = Engine::RectOf(img.gameObject());
-    const Engine::Rect rect = rt.rect();
+    const Engine::Rect rect = Engine::RectOf(img.gameObject()).rect();
     if (rect.w <= 0 || rect.h <= 0) return;
     const Frame f = FrameOf(img.gameObject());
-    const float sx = f.ScaleX(), sy = f.ScaleY();
-    ArtLibrary& art = r_.art();
+    if (img.sprite.empty())
+        DrawPlain(img, f, rect, col);
+    else
+        DrawSprite(img, f, rect, col);
+}
 
-    if (img.sprite.empty()) {
-        ArtTexture white = art.White();
-        const float radius = std::min({img.cornerRadius, rect.w / 2, rect.h / 2});
-        float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
-        if (img.type == Engine::Image::Type::Filled) {
-            // A plain bar fills like a sprite would (health and progress bars).
-            float t = Engine::Mathf::Clamp01(img.fillAmount);
-            if (img.fillMethod == Engine::Image::FillMethod::Horizontal) {
-                if (img.fillOrigin == Engine::Image::kOriginRight)
-                    x0 = x1 - rect.w * t;
-                else
-                    x1 = x0 + rect.w * t;
-            } else if (img.fillMethod == Engine::Image::FillMethod::Vertical) {
-                if (img.fillOrigin == Engine::Image::kOriginTop)
-                    y0 = y1 - rect.h * t;
-                else
-                    y1 = y0 + rect.h * t;
-            }
+void UiPainter::DrawPlain(const Engine::Image& img, const Frame& f, const Engine::Rect& rect,
+                          SDL_Color col) {
+    ArtTexture white = r_.art().White();
+    const float radius = std::min({img.cornerRadius, rect.w / 2, rect.h / 2});
+    float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
+    // A plain bar fills like a sprite would (health and progress bars); radially it stays whole.
+    if (img.type == Engine::Image::Type::Filled)
+        if (auto fill = LinearFillOf(img, rect)) {
+            x0 = fill->x0;
+            y0 = fill->y0;
+            x1 = fill->x1;
+            y1 = fill->y1;
         }
-        if (radius <= 0.5f) {
-            Piece(f, white.texture, x0, y0, x1, y1, 0.5f, 0.5f, 0.5f, 0.5f, col);
-            return;
-        }
-        // A convex outline with quarter circles at the corners, drawn as one fan.
-        const float rr = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
-        const int seg = std::clamp(static_cast<int>(rr * sx / 3), 3, 12);
-        const Vec2 centres[4] = {
-            {x1 - rr, y1 - rr}, {x0 + rr, y1 - rr}, {x0 + rr, y0 + rr}, {x1 - rr, y0 + rr}};
-        rim_.clear();
-        rimUv_.clear();
-        for (int q = 0; q < 4; ++q)
-            for (int i = 0; i <= seg; ++i) {
-                float a = (q * 90.0f + 90.0f * i / seg) * Engine::kDeg2Rad;
-                rim_.push_back(
-                    f({centres[q].x + std::cos(a) * rr, centres[q].y + std::sin(a) * rr}));
-                rimUv_.push_back({0.5f, 0.5f});
-            }
-        rim_.push_back(rim_.front());
-        rimUv_.push_back({0.5f, 0.5f});
-        r_.batch().Fan(white.texture, f({(x0 + x1) / 2, (y0 + y1) / 2}), {0.5f, 0.5f}, rim_, rimUv_,
-                       col);
+    if (radius <= 0.5f) {
+        Piece(f, white.texture, x0, y0, x1, y1, 0.5f, 0.5f, 0.5f, 0.5f, col);
         return;
     }
+    // A convex outline with quarter circles at the corners, drawn as one fan.
+    const float rr = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
+    const int seg = std::clamp(static_cast<int>(rr * f.ScaleX() / 3), 3, 12);
+    const Vec2 centres[4] = {
+        {x1 - rr, y1 - rr}, {x0 + rr, y1 - rr}, {x0 + rr, y0 + rr}, {x1 - rr, y0 + rr}};
+    rim_.clear();
+    rimUv_.clear();
+    for (int q = 0; q < 4; ++q)
+        for (int i = 0; i <= seg; ++i) {
+            float a = (q * 90.0f + 90.0f * i / seg) * Engine::kDeg2Rad;
+            rim_.push_back(f({centres[q].x + std::cos(a) * rr, centres[q].y + std::sin(a) * rr}));
+            rimUv_.push_back({0.5f, 0.5f});
+        }
+    rim_.push_back(rim_.front());
+    rimUv_.push_back({0.5f, 0.5f});
+    r_.batch().Fan(white.texture, f({(x0 + x1) / 2, (y0 + y1) / 2}), {0.5f, 0.5f}, rim_, rimUv_,
+                   col);
+}
 
+void UiPainter::DrawSprite(const Engine::Image& img, const Frame& f, const Engine::Rect& rect,
+                           SDL_Color col) {
+    const float sx = f.ScaleX(), sy = f.ScaleY();
+    ArtLibrary& art = r_.art();
     const ArtEntry* entry = art.Find(img.sprite);
     // Rasterise at the size shown; a sliced sprite keeps its borders at their own scale.
     float shown = std::max(rect.w * sx, rect.h * sy);
@@ -216,51 +243,52 @@ void UiPainter::DrawImage(Engine::Image& img, float alpha) {
         case Engine::Image::Type::Simple:
             PieceArt(f, tex, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
             return;
-        case Engine::Image::Type::Sliced: {
-            Engine::ImageBorder b = img.border;
-            // Without borders of its own the image takes the ones its drawing was made with.
-            if (entry && b.left == 0 && b.right == 0 && b.top == 0 && b.bottom == 0)
-                b = {entry->slice[0], entry->slice[3], entry->slice[2], entry->slice[1]};
-            // Borders shrink together when the rectangle is smaller than both of them.
-            float kx = std::min(1.0f, box.w / std::max(b.left + b.right, 1e-3f));
-            float ky = std::min(1.0f, box.h / std::max(b.top + b.bottom, 1e-3f));
-            const float xs[4] = {bx0, bx0 + b.left * kx, bx1 - b.right * kx, bx1};
-            const float ys[4] = {by1, by1 - b.top * ky, by0 + b.bottom * ky, by0};  // top first
-            const float us[4] = {0, b.left / natural.x, 1 - b.right / natural.x, 1};
-            const float vs[4] = {0, b.top / natural.y, 1 - b.bottom / natural.y, 1};
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i)
-                    PieceArt(f, tex, xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], vs[j], us[i + 1],
-                             vs[j + 1], col);
+        case Engine::Image::Type::Sliced:
+            DrawSliced(img, f, tex, entry, natural, box, col);
             return;
-        }
         case Engine::Image::Type::Filled:
             break;
     }
-
     const float t = Engine::Mathf::Clamp01(img.fillAmount);
     if (t <= 0) return;
-    using FM = Engine::Image::FillMethod;
-    if (img.fillMethod == FM::Horizontal) {
-        if (img.fillOrigin == Engine::Image::kOriginRight)
-            PieceArt(f, tex, bx1 - box.w * t, by0, bx1, by1, 1 - t, 0, 1, 1, col);
-        else
-            PieceArt(f, tex, bx0, by0, bx0 + box.w * t, by1, 0, 0, t, 1, col);
-        return;
-    }
-    if (img.fillMethod == FM::Vertical) {
-        if (img.fillOrigin == Engine::Image::kOriginTop)
-            PieceArt(f, tex, bx0, by1 - box.h * t, bx1, by1, 0, 0, 1, t, col);
-        else
-            PieceArt(f, tex, bx0, by0, bx1, by0 + box.h * t, 0, 1 - t, 1, 1, col);
+    if (auto fill = LinearFillOf(img, box)) {
+        PieceArt(f, tex, fill->x0, fill->y0, fill->x1, fill->y1, fill->u0, fill->v0, fill->u1,
+                 fill->v1, col);
         return;
     }
     if (t >= 1) {
         PieceArt(f, tex, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
         return;
     }
-    // Radial: a fan from the centre through the start ray, every corner the sweep passes and the
-    // end ray. Points between them lie on straight edges, so this is exact.
+    DrawRadial(img, f, tex, box, t, col);
+}
+
+void UiPainter::DrawSliced(const Engine::Image& img, const Frame& f, const ArtTexture& tex,
+                           const ArtEntry* entry, Vec2 natural, const Engine::Rect& box,
+                           SDL_Color col) {
+    const float bx0 = box.x, by0 = box.y, bx1 = box.x + box.w, by1 = box.y + box.h;
+    Engine::ImageBorder b = img.border;
+    // Without borders of its own the image takes the ones its drawing was made with.
+    if (entry && b.left == 0 && b.right == 0 && b.top == 0 && b.bottom == 0)
+        b = {entry->slice[0], entry->slice[3], entry->slice[2], entry->slice[1]};
+    // Borders shrink together when the rectangle is smaller than both of them.
+    float kx = std::min(1.0f, box.w / std::max(b.left + b.right, 1e-3f));
+    float ky = std::min(1.0f, box.h / std::max(b.top + b.bottom, 1e-3f));
+    const float xs[4] = {bx0, bx0 + b.left * kx, bx1 - b.right * kx, bx1};
+    const float ys[4] = {by1, by1 - b.top * ky, by0 + b.bottom * ky, by0};  // top first
+    const float us[4] = {0, b.left / natural.x, 1 - b.right / natural.x, 1};
+    const float vs[4] = {0, b.top / natural.y, 1 - b.bottom / natural.y, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            PieceArt(f, tex, xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], vs[j], us[i + 1], vs[j + 1],
+                     col);
+}
+
+void UiPainter::DrawRadial(const Engine::Image& img, const Frame& f, const ArtTexture& tex,
+                           const Engine::Rect& box, float t, SDL_Color col) {
+    // A fan from the centre through the start ray, every corner the sweep passes and the end ray.
+    // Points between them lie on straight edges, so this is exact.
+    const float bx0 = box.x, by0 = box.y, bx1 = box.x + box.w, by1 = box.y + box.h;
     const Vec2 c{(bx0 + bx1) / 2, (by0 + by1) / 2};
     const float hw = box.w / 2, hh = box.h / 2;
     static constexpr float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left

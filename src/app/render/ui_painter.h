@@ -28,6 +28,7 @@ namespace Ostmere::App {
 
 class Renderer;
 struct ArtTexture;
+struct ArtEntry;
 
 class UiPainter {
   public:
@@ -58,6 +59,17 @@ class UiPainter {
     void Walk(Engine::GameObject& o, float alpha, SDL_Rect clip);
     Frame FrameOf(Engine::GameObject& o) const;
     void DrawImage(Engine::Image& img, float alpha);
+    // A plain (white, tinted) panel or bar, square or with rounded corners.
+    void DrawPlain(const Engine::Image& img, const Frame& f, const Engine::Rect& rect, SDL_Color c);
+    // A sprite drawn simple, nine-sliced or filled.
+    void DrawSprite(const Engine::Image& img, const Frame& f, const Engine::Rect& rect,
+                    SDL_Color c);
+    void DrawSliced(const Engine::Image& img, const Frame& f, const ArtTexture& tex,
+                    const ArtEntry* entry, Engine::Vec2 natural, const Engine::Rect& box,
+                    SDL_Color c);
+    // The share t (0 < t < 1) of a radially filled sprite.
+    void DrawRadial(const Engine::Image& img, const Frame& f, const ArtTexture& tex,
+                    const Engine::Rect& box, float t, SDL_Color c);
     void DrawText(Engine::Text& text, float alpha);
     void DrawCutout(Engine::CutoutMask& mask, float alpha);
     // The part lx0..lx1 × ly0..ly1 of local space with texture coordinates u0..u1, v0 (top) .. v1.
