@@ -63,7 +63,7 @@ double MatchManager::MathCoinEarnWhenEnemyDie(float constEarn, int wasBought) {
     return static_cast<double>(constEarn) * static_cast<double>(PriceFactor(wasBought));
 }
 
-double MatchManager::MathCoinEarnWhenEnemyDie() const {
+double MatchManager::MathCoinEarnWhenEnemyDie() {
     auto* gm = Manager();
     auto* waves = EnemyCreater::Instance();
     if (!gm || !waves) return 0;
@@ -321,7 +321,7 @@ void MatchManager::CheckCurrentMaxLevel(const TowerSO& towerSO) {
     gm->SetHighestLevel(towerSO.level);
     EventManager::OnNewHighestTowerLevel().Raise();
     QuestMessages::SendMessageToSystem("HighestTurretLevel", towerSO.level,
-                                       QuestUpdateType::SetToMessageValue);
+                                       QuestValueUpdateType::SetToMessageValue);
 }
 
 void MatchManager::CheckPurChasedTower(const TowerSO& towerSO) {
@@ -425,7 +425,7 @@ void MatchManager::DropDecision(TowerController& dragged, Engine::Vec2 screenPoi
             BoardCalls::PlaySfx(GameConfig::MERGE_UP_SOUND, 1);
             if (auto* gm = Manager()) gm->ShowInterAds("");
             QuestMessages::SendMessageToCurrentQuest("MergeTurret", 1,
-                                                     QuestUpdateType::ModifyByMessageValue);
+                                                     QuestValueUpdateType::ModifyByMessageValue);
             if (InTutorial()) BoardCalls::Tutorial(TutorialSignal::Tutorial_MergeSuccess);
             return;
         }
@@ -461,8 +461,8 @@ void MatchManager::DropOutsideGrid(TowerController& dragged, Engine::Vec2 screen
                     pools->GetVFX(ObjectPoolerManager::MergeVfx, UiToWorld(slot->gameObject(), 0));
                 BoardCalls::PlaySfx(GameConfig::MERGE_UP_SOUND, 1);
                 if (auto* gm = Manager()) gm->ShowInterAds("");
-                QuestMessages::SendMessageToCurrentQuest("MergeTurret", 1,
-                                                         QuestUpdateType::ModifyByMessageValue);
+                QuestMessages::SendMessageToCurrentQuest(
+                    "MergeTurret", 1, QuestValueUpdateType::ModifyByMessageValue);
             } else {
                 CreateTower(benchName, dx, dy);
                 bench->CreateTowerUiByName(boardName, slot->id, false);

@@ -52,7 +52,9 @@ class MatchManager : public Engine::Component {
     static double MathPriceTower(int _wasBought);
     // The kill reward: the level's constant earn for this wave × the current price factor.
     static double MathCoinEarnWhenEnemyDie(float constEarn, int wasBought);
-    double MathCoinEarnWhenEnemyDie() const;
+    // The same for the running level and wave and the current purchase count; 0 without a game
+    // manager or a wave spawner. Needs no board, so a bare battle still pays its kills.
+    static double MathCoinEarnWhenEnemyDie();
     static int GetViritalWave(int waveIndex, int gameIndex);
     int GetViritalWave() const;
     static int MathLevel(int gameId, int waveId);

@@ -395,7 +395,7 @@ void MergeUiHandler::DropOnBoard(TowerUi& dragged, TowerUiBase& from, Engine::Ve
             BoardCalls::PlaySfx(GameConfig::MERGE_UP_SOUND, 1);
             ShowInterAds();
             QuestMessages::SendMessageToCurrentQuest("MergeTurret", 1,
-                                                     QuestUpdateType::ModifyByMessageValue);
+                                                     QuestValueUpdateType::ModifyByMessageValue);
             if (InTutorial()) BoardCalls::Tutorial(TutorialSignal::Tutorial_ToAttackGridSuccess);
         } else {
             // The bench turret takes the cell and the board turret takes its slot.
@@ -445,7 +445,7 @@ void MergeUiHandler::FinishBenchMerge(std::uint32_t id) {
     if (TowerUi* d = merge.dragged.Get()) DestroyTowerUi_IE(*d);
     ShowInterAds();
     QuestMessages::SendMessageToCurrentQuest("MergeTurret", 1,
-                                             QuestUpdateType::ModifyByMessageValue);
+                                             QuestValueUpdateType::ModifyByMessageValue);
     if (InTutorial()) BoardCalls::Tutorial(TutorialSignal::Tutorial_MergeUiSuccess);
 }
 

@@ -299,13 +299,8 @@ void EnemyController::Death() {
     EventManager::OnEnemyDie().Raise(enemyName);
     if (heathBar) heathBar->TurnOn(false);
 
-    double reward = 0;
-    auto* gm = GameManager::Instance();
-    if (auto* creater = EnemyCreater::Instance(); creater && gm)
-        reward = MatchManager::MathCoinEarnWhenEnemyDie(
-            creater->GetConstEarn(gm->GameIndex(), gm->WaveIndex()), gm->WasBought());
-    const double coin = EnemyScaling::KillCoin(reward, IsBoss());
-    if (gm) gm->SetPlayerMoney(gm->PlayerMoney() + coin);
+    const double coin = EnemyScaling::KillCoin(MatchManager::MathCoinEarnWhenEnemyDie(), IsBoss());
+    if (auto* gm = GameManager::Instance()) gm->SetPlayerMoney(gm->PlayerMoney() + coin);
     const Engine::Vec3 pos = transform().position();
     if (auto& icon = CombatLinks::Current().showLogIcon) {
         Engine::Vec3 at = heathBar ? heathBar->transform().position() : pos;

@@ -4,8 +4,6 @@
 namespace Ostmere {
 
 enum class QuestValueUpdateType : int { ModifyByMessageValue = 0, SetToMessageValue = 1 };
-// The shorter name the rest of the game uses for the same thing.
-using QuestUpdateType = QuestValueUpdateType;
 
 enum class RewardType : int { Coin = 0, Gem = 1, BoomSkill = 2, FreezeSkill = 3, BoostSkill = 4 };
 

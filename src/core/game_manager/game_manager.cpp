@@ -4,7 +4,7 @@
 
 #include "core/event_observer.h"
 #include "core/game_manager/splash_canvas_controller.h"
-#include "core/user_data/game_utility.h"
+#include "core/user_data/save_file.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/state_report.h"
@@ -96,7 +96,7 @@ void GameManager::SetPlayerMoney(double value) {
     double gain = value - m_PlayerData.playerMoney;
     if (gain > 0) {
         QuestMessages::SendMessageToCurrentQuest("GiveCoin", gain,
-                                                 QuestUpdateType::ModifyByMessageValue);
+                                                 QuestValueUpdateType::ModifyByMessageValue);
     }
     m_PlayerData.playerMoney = value;
     OnMoneyChange().Raise(value);
