@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/user_data/game_utility.h"
+#include "core/user_data/save_file.h"
 #include "core/user_data/user_data_nrbf.h"
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/record_writer.h"

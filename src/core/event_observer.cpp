@@ -76,7 +76,7 @@ void EventObserver::UpgradeBaseUiOpen(UpgradeBtn& _upgradeBtn) {
 
 void EventObserver::NewMonsterUiOpen(const std::string& monsterName) {
     if (auto* p = Panel(previewNewMonsterUIHandler, "previewNewMonsterUIHandler"))
-        p->TurnOn(std::any{monsterName});
+        p->TurnOn(monsterName);
 }
 
 void EventObserver::MonsterBookUiOpen() {

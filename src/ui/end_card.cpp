@@ -68,8 +68,8 @@ double EndCadUIHandler::RewardFor(int wasBought, float factor) {
     return std::nearbyint(MatchManager::MathPriceTower(wasBought) * static_cast<double>(factor));
 }
 
-void EndCadUIHandler::TurnOn(std::any /*value*/) {
-    UiHandler::TurnOn(std::any{});
+void EndCadUIHandler::TurnOn(std::string /*value*/) {
+    UiHandler::TurnOn(std::string{});
 }
 
 void EndCadUIHandler::TurnOff() {
@@ -87,7 +87,7 @@ void EndCadUIHandler::ReloadLevel() {
     runtime().LoadSceneAsync(runtime().activeSceneName(), true);
 }
 
-Engine::Routine EndCadUIHandler::OnTurnOn(std::any /*value*/) {
+Engine::Routine EndCadUIHandler::OnTurnOn(std::string /*value*/) {
     wasRewarded = false;
     Mrec(true);
     CheckFireBase();
@@ -188,7 +188,7 @@ void EndCadUIHandler::OnRewardAdsSuccess() {
 
 // ---- win ----
 
-Engine::Routine GameWinUIHandler::OnTurnOn(std::any value) {
+Engine::Routine GameWinUIHandler::OnTurnOn(std::string value) {
     Sounds::Play(GameConfig::WIN_SOUND, 1);
     StopRoutine(confetti_);
     confetti_ = StartRoutine(ConfettiSequence());
@@ -281,7 +281,7 @@ Engine::Routine GameWinUIHandler::ConfettiSequence() {
 
 // ---- lose ----
 
-Engine::Routine GameLoseUIHandler::OnTurnOn(std::any value) {
+Engine::Routine GameLoseUIHandler::OnTurnOn(std::string value) {
     Sounds::Play(GameConfig::LOSE_SOUND, 0.7f);
     co_await EndCadUIHandler::OnTurnOn(std::move(value));
 }

@@ -53,7 +53,7 @@ class EndCadUIHandler : public UiHandler {
     static constexpr float kCountSeconds = 0.75f;
     static constexpr float kClaimDelay = 2.0f;
 
-    void TurnOn(std::any value) override;
+    void TurnOn(std::string value) override;
     using UiHandler::TurnOn;
     void TurnOff() override;
 
@@ -74,7 +74,7 @@ class EndCadUIHandler : public UiHandler {
     static double RewardFor(int wasBought, float factor);
 
   protected:
-    Engine::Routine OnTurnOn(std::any value) override;
+    Engine::Routine OnTurnOn(std::string value) override;
     // Pays through the HUD's coin shower (at once without one), then OnCoinAnimEnd.
     void PayOut(double amount);
 };
@@ -94,7 +94,7 @@ class GameWinUIHandler : public EndCadUIHandler {
     void StopConfetti();
 
   protected:
-    Engine::Routine OnTurnOn(std::any value) override;
+    Engine::Routine OnTurnOn(std::string value) override;
 
   private:
     Engine::Routine ConfettiSequence();
@@ -111,7 +111,7 @@ class GameLoseUIHandler : public EndCadUIHandler {
     void OnCoinAnimEnd() override;
 
   protected:
-    Engine::Routine OnTurnOn(std::any value) override;
+    Engine::Routine OnTurnOn(std::string value) override;
 };
 
 class EndGameUIHandler : public Engine::Component {

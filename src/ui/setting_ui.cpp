@@ -84,7 +84,7 @@ void VibrateController::Start() {
 
 // ---- the panel ----
 
-Engine::Routine SettingUIHandler::OnTurnOn(std::any /*value*/) {
+Engine::Routine SettingUIHandler::OnTurnOn(std::string /*value*/) {
     co_await Engine::NextFrame();
     if (auto* p = popRect.Get()) {
         p->transform().SetLocalScale({0, 0, 0});

@@ -65,7 +65,7 @@ class SettingUIHandler : public UiHandler {
     void CloseBtn();
 
   protected:
-    Engine::Routine OnTurnOn(std::any value) override;
+    Engine::Routine OnTurnOn(std::string value) override;
 };
 
 }  // namespace Ostmere

@@ -43,7 +43,7 @@ Engine::CanvasGroup& UiHandler::Group() {
     return *canvasGroup;
 }
 
-void UiHandler::TurnOn(std::any value) {
+void UiHandler::TurnOn(std::string value) {
     auto& clock = runtime().time();
     currentTimeScale = clock.timeScale();
     clock.SetTimeScale(0);

@@ -10,7 +10,6 @@
 // end) is cancelled, so the panel stays open. Likewise a fresh OnTurnOn replaces a running one.
 #pragma once
 
-#include <any>
 #include <string>
 #include <vector>
 
@@ -31,9 +30,10 @@ class UiHandler : public Engine::Component {
     float fadeOutDur = 0;                          // designer data
     float currentTimeScale = 1;                    // saved by the last TurnOn
 
-    // Opens the panel; the value is handed on untyped (a monster's name, for instance).
-    virtual void TurnOn(std::any value);
-    virtual void TurnOn() { TurnOn(std::any{}); }
+    // Opens the panel. The value names what the panel opens for (the new-monster preview gets the
+    // met monster's name) and is handed on to OnTurnOn; every other panel opens with none.
+    virtual void TurnOn(std::string value);
+    void TurnOn() { TurnOn(std::string{}); }
     virtual void TurnOff();
 
     // The panel's class name as `print state` lists it; the dynamic type by default.
@@ -52,7 +52,7 @@ class UiHandler : public Engine::Component {
 
   protected:
     // The panel's own opening, run as a routine owned by the panel.
-    virtual Engine::Routine OnTurnOn(std::any value) = 0;
+    virtual Engine::Routine OnTurnOn(std::string value) = 0;
 
   private:
     Engine::CanvasGroup& Group();

@@ -2,7 +2,6 @@
 // added, never after removing themselves, and only in their own runtime.
 #include <gtest/gtest.h>
 
-#include <any>
 #include <string>
 #include <vector>
 
@@ -87,12 +86,11 @@ class RecordingPanel : public UiHandler, public Ostmere::IRewardReadyPanel {
   public:
     std::vector<std::string>* log = nullptr;
     void Ready(double reward) override { log->push_back("ready " + std::to_string(int(reward))); }
-    void TurnOn(std::any value) override {
-        std::string arg = value.has_value() ? std::any_cast<std::string>(value) : "";
-        log->push_back(name() + " on" + (arg.empty() ? "" : " " + arg));
+    void TurnOn(std::string value) override {
+        log->push_back(name() + " on" + (value.empty() ? "" : " " + value));
         UiHandler::TurnOn(value);
     }
-    Engine::Routine OnTurnOn(std::any) override { co_return; }
+    Engine::Routine OnTurnOn(std::string) override { co_return; }
 };
 
 class EventObserverTest : public ::testing::Test {

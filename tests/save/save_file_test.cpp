@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/user_data/game_utility.h"
+#include "core/user_data/save_file.h"
 #include "core/user_data/user_data_nrbf.h"
 #include "engine/nrbf/graph_writer.h"
 #include "save/save_fixture.h"

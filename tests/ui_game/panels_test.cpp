@@ -14,10 +14,12 @@ namespace {
 class TestPanel : public Ostmere::UiHandler {
   public:
     int openings = 0;
+    std::string openedFor = "unset";
 
   protected:
-    Engine::Routine OnTurnOn(std::any) override {
+    Engine::Routine OnTurnOn(std::string value) override {
         ++openings;
+        openedFor = value;
         co_return;
     }
 };
@@ -69,12 +71,16 @@ TEST_F(PanelTest, FadesRunOnRealTimeAndReopeningRestarts) {
     EXPECT_FLOAT_EQ(p.canvasGroup->alpha, 1);
     EXPECT_EQ(p.openings, 1);
 
-    // Closed and reopened halfway through the fade-out: it stays open and fades in afresh.
+    EXPECT_EQ(p.openedFor, "");
+
+    // Closed and reopened halfway through the fade-out: it stays open and fades in afresh, and
+    // the new opening gets the new value.
     p.TurnOff();
     Seconds(0.15);
-    p.TurnOn();
+    p.TurnOn("Bobo");
     EXPECT_EQ(p.canvasGroup->alpha, 0);
     EXPECT_EQ(p.openings, 2);
+    EXPECT_EQ(p.openedFor, "Bobo");
     Seconds(0.5);
     EXPECT_TRUE(p.IsOpen());
     EXPECT_FLOAT_EQ(p.canvasGroup->alpha, 1);

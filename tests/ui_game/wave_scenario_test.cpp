@@ -10,7 +10,7 @@
 #include "app/script/script_runner.h"
 #include "core/event_manager.h"
 #include "core/game_manager/game_manager.h"
-#include "core/user_data/game_utility.h"
+#include "core/user_data/save_file.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_find.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/user_data/game_utility.h"
+#include "core/user_data/save_file.h"
 #include "engine/core/runtime.h"
 
 namespace Ostmere {

@@ -1,7 +1,8 @@
 // GameUtility: the short number form of every money and damage figure, waits, the cached battle
 // camera, the pointer-over-interface test, the counting reward text, the hit blink of a sprite and
 // the internet test. A namespace rather than a class: the save-file pair of the player record
-// (SavePlayerData, LoadPlayerData) belongs to it too and is declared with the record.
+// (SavePlayerData, LoadPlayerData) belongs to it too and is declared with the record, in
+// core/user_data/save_file.h.
 #pragma once
 
 #include <string>

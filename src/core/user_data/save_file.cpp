@@ -1,4 +1,4 @@
-#include "core/user_data/game_utility.h"
+#include "core/user_data/save_file.h"
 
 #include <system_error>
 
