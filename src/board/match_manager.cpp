@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "board/board_links.h"
+#include "board/merge_rule.h"
 #include "board/merge_ui_handler.h"
 #include "board/sell_btn.h"
 #include "board/tower_creater.h"
@@ -11,9 +12,7 @@
 #include "combat/enemy_creater.h"
 #include "combat/tower_controller.h"
 #include "core/event_manager.h"
-#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
-#include "core/pool/object_pooler_manager.h"
 #include "core/utility/extensions.h"
 #include "core/utility/game_utility.h"
 #include "core/utility/log_utils.h"
@@ -419,14 +418,8 @@ void MatchManager::DropDecision(TowerController& dragged, Engine::Vec2 screenPoi
             DestroyTower(dragged);
             DestroyTower(*target);
             CreateTower(*merged, x, y);
-            if (auto* pools = ObjectPoolerManager::Instance())
-                pools->GetVFX(ObjectPoolerManager::MergeVfx,
-                              {static_cast<float>(x), static_cast<float>(y), 0});
-            BoardCalls::PlaySfx(GameConfig::MERGE_UP_SOUND, 1);
-            if (auto* gm = Manager()) gm->ShowInterAds("");
-            QuestMessages::SendMessageToCurrentQuest("MergeTurret", 1,
-                                                     QuestValueUpdateType::ModifyByMessageValue);
-            if (InTutorial()) BoardCalls::Tutorial(TutorialSignal::Tutorial_MergeSuccess);
+            PlayMergeEffects(MergeEffectsFor(MergePath::GridToGrid,
+                                             {static_cast<float>(x), static_cast<float>(y), 0}));
             return;
         }
     }
@@ -457,12 +450,8 @@ void MatchManager::DropOutsideGrid(TowerController& dragged, Engine::Vec2 screen
             bench->DestroyTowerUi_IE(*resting);
             if (benchName == boardName && merged) {
                 bench->CreateTowerUiByName(*merged, slot->id, false);
-                if (auto* pools = ObjectPoolerManager::Instance())
-                    pools->GetVFX(ObjectPoolerManager::MergeVfx, UiToWorld(slot->gameObject(), 0));
-                BoardCalls::PlaySfx(GameConfig::MERGE_UP_SOUND, 1);
-                if (auto* gm = Manager()) gm->ShowInterAds("");
-                QuestMessages::SendMessageToCurrentQuest(
-                    "MergeTurret", 1, QuestValueUpdateType::ModifyByMessageValue);
+                PlayMergeEffects(
+                    MergeEffectsFor(MergePath::GridToBench, UiToWorld(slot->gameObject(), 0)));
             } else {
                 CreateTower(benchName, dx, dy);
                 bench->CreateTowerUiByName(boardName, slot->id, false);

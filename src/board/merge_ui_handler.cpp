@@ -4,14 +4,13 @@
 
 #include "board/board_links.h"
 #include "board/match_manager.h"
+#include "board/merge_rule.h"
 #include "board/sell_btn.h"
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
 #include "combat/tower_controller.h"
 #include "core/event_manager.h"
-#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
-#include "core/pool/object_pooler_manager.h"
 #include "core/utility/log_utils.h"
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
@@ -20,7 +19,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "quests/quest_messages.h"
 #include "ui/ui_handler.h"
 
 namespace Ostmere {
@@ -389,14 +387,9 @@ void MergeUiHandler::DropOnBoard(TowerUi& dragged, TowerUiBase& from, Engine::Ve
         DestroyTowerUi_IE(dragged);
         if (boardName == benchName && merged) {
             board->CreateTower(*merged, cell.x, cell.y);
-            if (auto* pools = ObjectPoolerManager::Instance())
-                pools->GetVFX(ObjectPoolerManager::MergeVfx,
-                              {static_cast<float>(cell.x), static_cast<float>(cell.y), 0});
-            BoardCalls::PlaySfx(GameConfig::MERGE_UP_SOUND, 1);
-            ShowInterAds();
-            QuestMessages::SendMessageToCurrentQuest("MergeTurret", 1,
-                                                     QuestValueUpdateType::ModifyByMessageValue);
-            if (InTutorial()) BoardCalls::Tutorial(TutorialSignal::Tutorial_ToAttackGridSuccess);
+            PlayMergeEffects(
+                MergeEffectsFor(MergePath::BenchToGrid,
+                                {static_cast<float>(cell.x), static_cast<float>(cell.y), 0}));
         } else {
             // The bench turret takes the cell and the board turret takes its slot.
             board->CreateTower(benchName, cell.x, cell.y);
@@ -438,15 +431,9 @@ void MergeUiHandler::FinishBenchMerge(std::uint32_t id) {
     TowerUiBase* slot = merge.slot.Get();
     if (!slot) return;
     if (TowerUi* made = CreateTowerUiByName(merge.name, slot->id, false)) slot->SaveTowerUi(made);
-    if (auto* pools = ObjectPoolerManager::Instance())
-        pools->GetVFX(ObjectPoolerManager::MergeVfx, UiToWorld(slot->gameObject(), 0));
-    BoardCalls::PlaySfx(GameConfig::MERGE_UP_SOUND, 1);
     if (TowerUi* r = merge.resting.Get()) DestroyTowerUi_IE(*r);
     if (TowerUi* d = merge.dragged.Get()) DestroyTowerUi_IE(*d);
-    ShowInterAds();
-    QuestMessages::SendMessageToCurrentQuest("MergeTurret", 1,
-                                             QuestValueUpdateType::ModifyByMessageValue);
-    if (InTutorial()) BoardCalls::Tutorial(TutorialSignal::Tutorial_MergeUiSuccess);
+    PlayMergeEffects(MergeEffectsFor(MergePath::BenchToBench, UiToWorld(slot->gameObject(), 0)));
 }
 
 }  // namespace Ostmere
