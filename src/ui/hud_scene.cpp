@@ -151,7 +151,8 @@ void BuildBanner(Engine::Runtime& rt, Engine::GameObject& canvas, ShowUI_Log& lo
     log.logTxt = Label(text, "", 70).SelfRef<Engine::Text>();
     banner.SetActive(false);
 
-    // The warning strip and its text, each with its own opacity.
+    // The warning strip and its text, each with its own opacity. The text is the strip's child,
+    // so the strip's fade takes the text along.
     auto& strip = Node(rt, "WarningStrip", &canvas, {513.3333f, 120}, {0, 350});
     log.bgCanvasGroupWarning =
         strip.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
@@ -159,7 +160,7 @@ void BuildBanner(Engine::Runtime& rt, Engine::GameObject& canvas, ShowUI_Log& lo
     stripImg.preserveAspect = false;
     stripImg.color = Engine::Color(0.85f, 0.15f, 0.15f, 1);
     log.bgRectWarning = Engine::RectOf(strip).SelfRef<Engine::RectTransform>();
-    auto& wtext = Node(rt, "WarningTxt", &canvas, {700, 110}, {0, 350});
+    auto& wtext = Node(rt, "WarningTxt", &strip, {700, 110}, {});
     log.logCanvasGroupWarning =
         wtext.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
     log.logTxtWarning = Label(wtext, "", 70).SelfRef<Engine::Text>();

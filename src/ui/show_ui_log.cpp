@@ -35,11 +35,6 @@ bool ShowUI_Log::StartBanner(const std::string& log, std::optional<Engine::Color
     if (!rect || !group) return false;
     Hide(warningVfx);
     if (coin) coin->SetActive(withCoin);
-    // A warning's text stays on screen after its strip fades; once its animation is over, a new
-    // message in the same place takes the place instead of being drawn over it.
-    if (Engine::CanvasGroup* w = logCanvasGroupWarning.Get();
-        w && Engine::Runtime::Current().time().unscaledTime() - warningShownAt_ > kWarningSeconds)
-        w->alpha = 0;
     SetLabel(logTxt.Get(), log, txtColor, size);
     group->alpha = 1;
     rect->gameObject().SetActive(true);
@@ -97,7 +92,6 @@ void ShowUI_Log::ShowLog2(const std::string& log, std::optional<Engine::Color> t
 
 void ShowUI_Log::ShowWarningType2(const std::string& log, std::optional<Engine::Color> txtColor,
                                   float txtSise) {
-    warningShownAt_ = Engine::Runtime::Current().time().unscaledTime();
     Engine::RectTransform* bgRect = bgRectWarning.Get();
     Engine::RectTransform* textRect = logRectWarning.Get();
     Engine::CanvasGroup* bgGroup = bgCanvasGroupWarning.Get();

@@ -66,9 +66,6 @@ class ShowUI_Log {
   private:
     bool StartBanner(const std::string& log, std::optional<Engine::Color> txtColor, float size,
                      bool withCoin);
-    // The warning's grow, widen and blink take 3.5 s of real time.
-    static constexpr double kWarningSeconds = 3.5;
-    double warningShownAt_ = -1e9;
 };
 
 }  // namespace Ostmere

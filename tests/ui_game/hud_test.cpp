@@ -9,6 +9,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "match_fixture.h"
+#include "ui/game_play_ui_controller.h"
+#include "ui/hud_scene.h"
 #include "ui/show_ui_log.h"
 #include "ui/wave_slider.h"
 
@@ -53,30 +55,18 @@ TEST_F(HudTest, ABannerShownAgainWithinTwoSecondsRestarts) {
     EXPECT_EQ(log.VisibleText(), "");
 }
 
-TEST_F(HudTest, AMessageTakesThePlaceOfAWarningWhoseAnimationIsOver) {
-    Ostmere::ShowUI_Log log;
-    auto& banner = Ui("Banner");
-    log.logRect = Engine::RectOf(banner).SelfRef<Engine::RectTransform>();
-    log.logCanvasGroup = banner.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
-    log.logTxt = Ui("Txt", &banner).AddComponent<Engine::Text>().SelfRef<Engine::Text>();
-    auto& strip = Ui("Strip");
-    log.bgRectWarning = Engine::RectOf(strip).SelfRef<Engine::RectTransform>();
-    log.bgCanvasGroupWarning =
-        strip.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
-    auto& warning = Ui("Warning");
-    log.logRectWarning = Engine::RectOf(warning).SelfRef<Engine::RectTransform>();
-    log.logCanvasGroupWarning =
-        warning.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
-    log.logTxtWarning = warning.AddComponent<Engine::Text>().SelfRef<Engine::Text>();
-
+// The warning strip as the gameplay screen builds it: once the strip has faded, its text is gone
+// with it, so neither the win, the confetti nor the card shows an old warning.
+TEST_F(HudTest, TheWarningTextFadesWithItsStrip) {
+    Ostmere::BuildHud(*rt);
+    rt->Step();
+    Ostmere::ShowUI_Log& log = Ostmere::GamePlayUIController::Instance()->showLogUI;
     log.ShowWarningType2("DANGER!!!");
-    Seconds(1.0);
-    log.ShowLog2("while it runs");  // the running warning is left alone
-    EXPECT_EQ(log.logCanvasGroupWarning->alpha, 1);
-    Seconds(4.0);
-    EXPECT_EQ(log.logCanvasGroupWarning->alpha, 1);  // its text stays after the strip fades
-    log.ShowLog2("Enemy is coming!");
-    EXPECT_EQ(log.logCanvasGroupWarning->alpha, 0);
+    Seconds(2.0);
+    EXPECT_EQ(log.VisibleWarningText(), "DANGER!!!");
+    Seconds(2.0);  // the strip has faded out 3.4 s after the start
+    EXPECT_EQ(log.VisibleWarningText(), "");
+    EXPECT_LE(Engine::CombinedGroupState(log.logTxtWarning->gameObject()).alpha, 0.01f);
 }
 
 TEST_F(HudTest, WaveIconKinds) {
