@@ -239,6 +239,7 @@ void BuildModel(Engine::GameObject& o, const Look& look) {
     }
     auto& info = o.AddComponent<EnemyInfor>();
     info.visualParent = figure.SelfRef();
+    info.healthBarAt = look.healthBarAt;
     Bind(look, nodes, "weapon", info.weapon);
 
     const std::string& v = look.variant;

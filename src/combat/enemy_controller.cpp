@@ -223,6 +223,8 @@ void EnemyController::SpawnVisual(const std::string& modelTemplate) {
     sprites = info->spriteRenderers;
     for (Engine::SpriteRenderer* s : sprites)
         s->sortingOrder += 10 * sortingGroup;
+    if (heathBar)
+        heathBar->transform().SetLocalPosition({info->healthBarAt.x, info->healthBarAt.y, 0});
 }
 
 void EnemyController::Start() {

@@ -106,6 +106,9 @@ class EnemyInfor : public Engine::Component {
     Engine::SpriteRenderer* characterRenderer = nullptr;
     EnemyAnim* enemyAnim = nullptr;
     std::vector<Engine::SpriteRenderer*> spriteRenderers;
+    // Where the enemy's health bar sits above its feet for this look (designer data), so a tall
+    // look does not wear its bar on its chest and a short one does not float it.
+    Engine::Vec2 healthBarAt{0, 1};
     void Awake() override;  // collects the renderers under visualParent
 };
 

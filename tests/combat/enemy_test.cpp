@@ -1,8 +1,14 @@
-// Enemies: scaling, kill rewards, freezes, reuse from the pool, and the blow timing of the
-// animation family.
+// Enemies: scaling, kill rewards, freezes, reuse from the pool, health-bar heights, and the blow
+// timing of the animation family.
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "combat/enemy_anim.h"
 #include "combat/enemy_creater.h"
 #include "combat/enemy_data.h"
+#include "combat/heath_bar.h"
 #include "combat_fixture.h"
 #include "core/event_manager.h"
 #include "engine/render/sprite_renderer.h"
@@ -78,6 +84,24 @@ TEST_F(EnemyTest, DeathPaysTheRewardRoundedAndABossFifteenTimes) {
     EXPECT_DOUBLE_EQ(gm->PlayerMoney(), 12 + 188);  // 187.5 rounds to the even 188
     e->TakeDamege(5);                               // the dead ignore damage
     EXPECT_EQ(died, 2);
+}
+
+// Each look wears its health bar at the height its drawing asks for, also when reused.
+TEST_F(EnemyTest, HealthBarsSitWhereTheLookDataPutsThem) {
+    WithSpawner();
+    std::ifstream in(std::filesystem::path(OSTMERE_SOURCE_ROOT) / "assets/enemies/looks.json");
+    const auto looks = nlohmann::json::parse(in)["looks"];
+    const std::pair<Ostmere::EnemyVisualName, const char*> cases[] = {
+        {Ostmere::EnemyVisualName::Chip, "Chip"}, {Ostmere::EnemyVisualName::Holk, "Holk"}};
+    for (const auto& [look, name] : cases) {
+        SCOPED_TRACE(name);
+        auto* e = spawner->SpawnEnemy({5, 0, 0}, look, "Normal");
+        ASSERT_TRUE(e && e->heathBar);
+        const Engine::Vec3 at = e->heathBar->transform().localPosition();
+        EXPECT_FLOAT_EQ(at.x, looks[name]["healthBarAt"][0].get<float>());
+        EXPECT_FLOAT_EQ(at.y, looks[name]["healthBarAt"][1].get<float>());
+    }
+    EXPECT_NE(looks["Chip"]["healthBarAt"][1], looks["Holk"]["healthBarAt"][1]);
 }
 
 TEST_F(EnemyTest, AReusedEnemyGetsTheStatsOfTheNewWaveAndKeepsItsKind) {
