@@ -1,5 +1,6 @@
 #include "ui/show_ui_coin_anim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -104,8 +105,14 @@ Engine::Routine ShowUI_CoinAnim::Animate(Engine::Vec3 collectedCoinPosition, int
                 self->coinsQueue.push(coin->SelfRef());
                 Sounds::Play(GameConfig::COIN_UP_SOUND,
                              0.75f - 0.4f * static_cast<float>(shower->k) / shower->n, true);
-                Pay(q);
-                shower->remaining -= q;
+                // A rounded-up instalment would pay more than the reward before the end (30 as
+                // 20 × 2): the counter would overshoot and fall back. No coin pays more than what
+                // is left, and a coin that finds nothing left pays nothing.
+                const double pay = std::min(q, shower->remaining);
+                if (pay > 0) {
+                    Pay(pay);
+                    shower->remaining -= pay;
+                }
             });
         co_await Engine::WaitRealtime(0.5f / static_cast<float>(n));
     }

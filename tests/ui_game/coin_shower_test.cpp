@@ -1,7 +1,8 @@
 // The coin shower pays its whole amount in rounded instalments and a final remainder, however
-// many coins the pool could lend.
+// many coins the pool could lend, and never more than the amount on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/ui/canvas.h"
@@ -43,16 +44,18 @@ TEST_F(CoinShowerTest, PaysExactlyInInstalments) {
         {30, 30, 100, 3, 10, 30},   // 3.33 rounds to 3, the rest at the end
         {30, 4, 10, 2, 2, 4},       // 2.5 rounds to even
         {5, 20, 1000, 50, 750, 5},  // more coins than the pool: five fly, the rest is paid anyway
+        {30, 20, 30, 2, 0, 15},     // 1.5 rounds up to 2: the coins stop paying at the reward
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
         auto& anim = Shower(c.pool);
         Record().playerMoney = 7;
         std::vector<double> gains;
-        double last = 7;
+        double last = 7, highest = 7;
         auto token = Ostmere::GameManager::OnMoneyChange().Add([&](double v) {
             gains.push_back(v - last);
             last = v;
+            highest = std::max(highest, v);
         });
         bool done = false;
         rt->time().SetTimeScale(0);  // under a paused card
@@ -61,6 +64,7 @@ TEST_F(CoinShowerTest, PaysExactlyInInstalments) {
         Ostmere::GameManager::OnMoneyChange().Remove(token);
         ASSERT_TRUE(done);
         EXPECT_EQ(Record().playerMoney, 7 + c.amount);
+        EXPECT_EQ(highest, 7 + c.amount);  // the counter never shows more than it ends with
         ASSERT_EQ(gains.size(), static_cast<std::size_t>(c.instalments + 1));
         for (int i = 0; i < c.instalments; ++i)
             EXPECT_EQ(gains[i], c.instalment);
