@@ -1,8 +1,9 @@
 // ShowUI_CoinAnim: the coin shower. `amount` coins pop up around a reward, then fly one by one to
 // the money counter; the reward is paid into GameManager::PlayerMoney in instalments as they land
-// (each instalment the reward / amount rounded half to even) and the remainder at the very end, so
-// the total paid is exactly the reward however the instalments rounded and however many coins the
-// pool could lend. Showers may overlap; they share the pool. Everything runs on real time.
+// (each instalment the reward / amount rounded half to even, but never more than is left) and the
+// remainder at the very end, so the total paid is exactly the reward however the instalments
+// rounded and however many coins the pool could lend, and the counter never passes it on the way.
+// Showers may overlap; they share the pool. Everything runs on real time.
 #pragma once
 
 #include <functional>
