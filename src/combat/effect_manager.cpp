@@ -12,6 +12,7 @@
 #include "engine/render/particles.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Ostmere {
 
@@ -145,7 +146,12 @@ void IconSword::OnEnable() {
 }
 
 void IconSwordHolder::Update() {
-    if (auto* c = rightCenter.Get()) transform().SetPosition(c->transform().position());
+    Engine::GameObject* c = rightCenter.Get();
+    if (!c) return;
+    // An interface node's place follows its parent's size only when laid out: the fill has just
+    // grown this frame.
+    if (auto* r = c->GetComponent<Engine::RectTransform>()) r->Sync();
+    transform().SetPosition(c->transform().position());
 }
 
 }  // namespace Ostmere

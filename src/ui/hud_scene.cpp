@@ -5,6 +5,7 @@
 #include "board/board_links.h"
 #include "combat/army_base_manager.h"
 #include "combat/combat_links.h"
+#include "combat/effect_manager.h"
 #include "combat/enemy_creater.h"
 #include "combat/heath_bar.h"
 #include "core/event_observer.h"
@@ -98,6 +99,17 @@ WaveSliderController& BuildWaveStrip(Engine::Runtime& rt, Engine::GameObject& ca
     auto& heath = barObj.AddComponent<HeathBar>();
     heath.slider = slider.SelfRef<Engine::Slider>();
     wave.heathBar = heath.SelfRef<HeathBar>();
+
+    // The sword rides the fill's moving end while the wave is under way (neither no kill nor all
+    // of them); its holder follows that end, the sword itself rocks.
+    auto& fillEnd = Node(rt, "RightCenter", &fill, {0, 0}, {}, {1, 0.5f});
+    auto& swordHolder = Node(rt, "IconSwordHolder", &barObj, {0, 0}, {});
+    swordHolder.AddComponent<IconSwordHolder>().rightCenter = fillEnd.SelfRef();
+    auto& sword = Node(rt, "IconSword", &swordHolder, {72, 72}, {0, 6});
+    Picture(sword, "fx/Sword");
+    sword.AddComponent<IconSword>().endZ = 20;
+    heath.iconSword = swordHolder.SelfRef();
+    swordHolder.SetActive(false);
 
     auto icon = [&rt, &strip](const char* name, float x) -> WaveSliderType1Icon& {
         auto& obj = Node(rt, name, &strip, {90, 90}, {x, 20});

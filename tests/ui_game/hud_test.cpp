@@ -1,6 +1,7 @@
 // The banner's restart, the wave strip's icons, markers and kill bar, and the money counter.
 #include <gtest/gtest.h>
 
+#include "combat/effect_manager.h"
 #include "combat/heath_bar.h"
 #include "core/event_manager.h"
 #include "engine/ui/canvas.h"
@@ -165,6 +166,32 @@ TEST_F(WaveStripTest, MoreKillsThanTheTotalKeepCountingWithAFullBar) {
     EXPECT_EQ(w.currentEnemy, 3);
     auto* slider = w.heathBar->slider.Get();
     EXPECT_FLOAT_EQ(slider->normalizedValue(), 1);
+}
+
+// The wave bar as the gameplay screen builds it: the sword shows while the wave is under way, at
+// the end of the fill, and goes once the last enemy is down.
+TEST_F(HudTest, TheWaveBarsSwordRidesTheFillWhileTheWaveIsUnderWay) {
+    Ostmere::BuildHud(*rt);
+    rt->Step();
+    Engine::GameObject* bar = rt->Find("WaveBar");
+    ASSERT_NE(bar, nullptr);
+    auto* heath = bar->GetComponent<Ostmere::HeathBar>();
+    Engine::GameObject* holder = heath->iconSword.Get();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_NE(holder->GetComponentInChildren<Ostmere::IconSword>(true), nullptr);
+    Engine::GameObject& fill = heath->slider->fillRect->gameObject();
+    EXPECT_FALSE(holder->activeInHierarchy());
+    Record().waveIndex = 0;
+    Ostmere::EventManager::OnStartNewWave().Raise(0, 4);
+    Ostmere::EventManager::OnEnemyDie().Raise("Normal");
+    Seconds(0.5);
+    EXPECT_TRUE(holder->activeInHierarchy());
+    const auto corners = Engine::RectOf(fill).CanvasCorners();
+    EXPECT_NEAR(holder->transform().position().x, corners[1].x, 1.0f);  // the fill's right end
+    for (int i = 0; i < 3; ++i)
+        Ostmere::EventManager::OnEnemyDie().Raise("Normal");
+    Seconds(0.5);
+    EXPECT_FALSE(holder->activeInHierarchy());
 }
 
 }  // namespace
