@@ -3,16 +3,16 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/render/ttf_text_layout.h"
 #include "app/script/script_runner.h"
 #include "app/sdl/front_end.h"
 #include "app/sdl/sdl_audio.h"
 #include "app/sdl/window_loop.h"
-#include "app/render/ttf_text_layout.h"
-#include "engine/audio/audio_system.h"
-#include "engine/ui/ui_find.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/user_data/user_data_json.h"
+#include "engine/audio/audio_system.h"
+#include "engine/ui/ui_find.h"
 #include "scenes/scene_registry.h"
 
 namespace Ostmere::App {
@@ -47,9 +47,9 @@ ScriptHooks MakeScriptHooks(Engine::Runtime& rt, FrontEnd* frontEnd) {
         if (!element) return std::nullopt;
         return Engine::UiElementScreenCenter(*element);
     };
-    hooks.printRecord = []() -> nlohmann::json {
+    hooks.printRecord = []() -> nlohmann::ordered_json {
         GameManager* gm = GameManager::Instance();
-        if (!gm) return nlohmann::json::object();
+        if (!gm) return nlohmann::ordered_json::object();
         return UserDataToJson(gm->m_PlayerData);
     };
     if (frontEnd) {
@@ -82,7 +82,8 @@ int RunHeadless(const AppOptions& options, const std::string& scriptPath) {
     ScriptHooks hooks = MakeScriptHooks(*rt, nullptr);
     hooks.screenshot = [&](const std::filesystem::path& shot) -> std::string {
         if (!frontEnd) {
-            frontEnd = FrontEnd::CreateHeadless(540, 960, frontEndError, options.resourceRoot / "assets");
+            frontEnd =
+                FrontEnd::CreateHeadless(540, 960, frontEndError, options.resourceRoot / "assets");
             if (!frontEnd) return frontEndError;
         }
         return frontEnd->Screenshot(*rt, shot);

@@ -128,6 +128,24 @@ TEST(SaveFormat, ReadsAFormatterSaveWithQuestProgress) {
     expected.questValue = {
         {"KillEnemy", 40}, {"MergeTurret", 3}, {"GiveCoin", 1e6}, {"HighestTurretLevel", 5}};
     EXPECT_EQ(*record, expected);
+    // Written back, the keys keep that order: the stream the formatter writes for a dictionary
+    // filled in that order, not one sorted by key.
+    EXPECT_EQ(
+        Hex(UserDataToNrbf(*record)),
+        Hex(SaveTest::DotNetStyleSave(
+            {{"KillEnemy", 40}, {"MergeTurret", 3}, {"GiveCoin", 1e6}, {"HighestTurretLevel", 5}},
+            4)));
+}
+
+TEST(SaveFormat, QuestKeysKeepTheOrderTheyWereFirstAddedIn) {
+    UserData d;
+    d.questValue["MergeTurret"] += 1;
+    d.questValue["GiveCoin"] = 30;
+    d.questValue["MergeTurret"] += 1;  // an update keeps the key's place
+    ASSERT_EQ(d.questValue.size(), 2u);
+    EXPECT_EQ(d.questValue.begin()->first, "MergeTurret");
+    EXPECT_EQ(Hex(UserDataToNrbf(d)),
+              Hex(SaveTest::DotNetStyleSave({{"MergeTurret", 2}, {"GiveCoin", 30}}, 2)));
 }
 
 TEST(SaveFormat, RecordsSurviveARoundTrip) {

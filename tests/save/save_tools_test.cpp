@@ -16,7 +16,7 @@ using nlohmann::json;
 using SaveTools = SaveTest::SaveFolderTest;
 
 TEST_F(SaveTools, WriteThenShowAndDump) {
-    std::istringstream in(R"({"playerMoney": 42, "questValue": {"GiveCoin": 7}})");
+    std::istringstream in(R"({"playerMoney": 42, "questValue": {"KillEnemy": 3, "GiveCoin": 7}})");
     std::ostringstream out, err;
     auto save = dir / "player.corvane";
     ASSERT_EQ(Tools::SaveWrite("-", save, out, err, in), 0) << err.str();
@@ -27,6 +27,8 @@ TEST_F(SaveTools, WriteThenShowAndDump) {
     json record = json::parse(shown.str());
     EXPECT_EQ(record["playerMoney"], 42);
     EXPECT_EQ(record["questValue"]["GiveCoin"], 7);
+    // The quest keys come back in the order they were written, not sorted.
+    EXPECT_LT(shown.str().find("KillEnemy"), shown.str().find("GiveCoin"));
     EXPECT_EQ(record["gameIndex"], 1);
     EXPECT_EQ(shown.str().find('\n'), shown.str().size() - 1);  // one document, one line
 

@@ -28,20 +28,20 @@ struct ScriptHooks {
     // Writes a PNG of the current frame; returns an error text or empty.
     std::function<std::string(const std::filesystem::path& file)> screenshot;
     // The player record as JSON (field names as in the record).
-    std::function<nlohmann::json()> printRecord;
+    std::function<nlohmann::ordered_json()> printRecord;
     // Called after each frame the script runs (e.g. to present a window while scripting).
     std::function<void()> afterFrame;
 };
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(Engine::Runtime& rt, ScriptHooks hooks, std::ostream& out);
     // Runs the whole script. Returns 0 when it ran to the end or reached `quit`, 1 on an error
     // (reported on err).
     int Run(std::istream& script, const std::string& scriptName, std::ostream& err);
     bool quitReached() const { return quit_; }
 
-private:
+  private:
     // Carries out one line; returns an error text, or empty on success.
     std::string Execute(const std::string& line);
     void Frames(int n);

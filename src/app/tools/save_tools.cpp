@@ -15,7 +15,7 @@
 namespace Ostmere::Tools {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 

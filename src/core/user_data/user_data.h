@@ -7,15 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace Ostmere {
+#include "core/user_data/quest_values.h"
 
-// Quest progress values by key (a .NET Dictionary of String to Double in the save file).
-using QuestValues = std::map<std::string, double>;
+namespace Ostmere {
 
 struct UserData {
     double playerMoney = 10;

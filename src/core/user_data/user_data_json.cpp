@@ -11,7 +11,7 @@
 
 namespace Ostmere {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -111,13 +111,15 @@ class FieldReader {
             }
         } else if constexpr (std::is_same_v<T, QuestValues>) {
             if (!j.is_object()) return Fail({}, "an object of quest keys to numbers", j);
-            out.clear();
+            std::vector<QuestValues::Entry> read;
+            read.reserve(j.size());
             for (auto it = j.begin(); it != j.end(); ++it) {
                 const json& value = it.value();
                 if (!value.is_number())
                     return Fail(fmt::format("[\"{}\"]", it.key()), "a number", value);
-                out.emplace(it.key(), static_cast<double>(value));
+                read.emplace_back(it.key(), static_cast<double>(value));
             }
+            out = QuestValues::FromEntries(std::move(read));
         } else {
             static_assert(kAlwaysFalse<T>, "a field type without a JSON mapping");
         }

@@ -189,15 +189,18 @@ class MemberReader {
         if (!entries)
             return Error{entries.error().offset,
                          fmt::format("member {}: {}", member_, entries.error().message)};
+        std::vector<QuestValues::Entry> read;
+        read.reserve(entries->size());
         for (const Nrbf::DotNet::DictionaryEntry& e : *entries) {
             if (e.value->kind != ValueKind::Primitive ||
                 e.value->primitive.type != PrimitiveType::Double)
                 return Error{offset_, fmt::format("member {} should hold Double values but \"{}\" "
                                                   "is {}",
                                                   member_, e.key, Describe(s_, *e.value))};
-            // Our own saves list keys in order, which makes each insertion constant time.
-            out.emplace_hint(out.end(), e.key, e.value->primitive.AsDouble());
+            read.emplace_back(e.key, e.value->primitive.AsDouble());
         }
+        // In the stream's order, which is the order the writer added them.
+        out = QuestValues::FromEntries(std::move(read));
         return std::nullopt;
     }
 
