@@ -14,6 +14,7 @@
 #include "combat/combat_templates.h"
 #include "combat/tower_controller.h"
 #include "combat/tower_visual.h"
+#include "core/scene_kit/scene_kit.h"
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
 #include "engine/physics/collider2d.h"
@@ -30,60 +31,78 @@ namespace Ostmere {
 namespace {
 
 using Engine::Vec2;
+using Kit::RectDef;
 
 constexpr const char* kTowerBase = "TowerBase";
 constexpr const char* kBoardTile = "BoardTile";
 constexpr const char* kBenchTower = "BenchTower";
 
-// Interface rectangles are placed in canvas pixels (origin bottom left, y up) and by screen
-// height from the top where that reads better; this converts the latter.
-constexpr float FromTop(float screenY) {
-    return Engine::kCanvasHeight - screenY;
-}
+// The board's look: labels carry a plum outline rather than the HUD's navy.
+constexpr Engine::Color kLabelOutline = Engine::Color::FromRgb(0x2b2140);
 
-Engine::GameObject& UiNode(Engine::Runtime& rt, const std::string& name, Engine::GameObject* parent,
-                           Vec2 size, Vec2 anchoredPos, Vec2 anchor = {0.5f, 0.5f}) {
-    auto& obj = rt.CreateObject(name, parent);
-    obj.SetLayer(Engine::kUiLayer);
-    auto& rect = obj.AddComponent<Engine::RectTransform>();
-    rect.Place(anchor, {0.5f, 0.5f}, size, anchoredPos);
-    return obj;
-}
+// Where the bench and its buttons sit, in canvas pixels. The buttons and the message strip are
+// placed from the bottom-left corner by their height from the top of the screen.
+struct BenchRects {
+    // ---- a turret on the bench ----
+    RectDef benchTower{.size = {150, 150}};
+    RectDef benchTowerGlow{.size = {210, 210}};
+    RectDef benchTowerAvatar{.size = {150, 150}};
+    RectDef benchTowerBadge{.size = {60, 60}, .pos = {50, -50}};
+    RectDef benchTowerLevel{.size = {60, 60}};
+    RectDef benchTowerBox{.size = {150, 150}};
+    // ---- the tray and its slots ----
+    RectDef tray{.size = {1080, 560}, .pos = {0, 280}, .anchor = Kit::kBottom};
+    RectDef bench{.size = {1080, 400}, .pos = {0, 365}, .anchor = Kit::kBottom};
+    Vec2 slot{160, 160};
+    float firstSlotX = -285, slotStepX = 190;
+    float firstSlotY = 85, slotStepY = 170;
+    RectDef towerUiHolder{.size = {1080, 400}};
+    // ---- discard ----
+    RectDef sellBtn{
+        .size = {180, 180}, .pos = {150, Kit::FromTop(1815)}, .anchor = Kit::kBottomLeft};
+    RectDef recycleIcon{.size = {96, 96}};
+    // ---- buy ----
+    RectDef buyBtn{
+        .size = {360, 150}, .pos = {540, Kit::FromTop(1815)}, .anchor = Kit::kBottomLeft};
+    RectDef buyAvatar{.size = {110, 110}, .pos = {-110, 4}};
+    RectDef priceTxt{.size = {200, 70}, .pos = {45, -22}};
+    RectDef buyLevelTxt{.size = {200, 50}, .pos = {45, 38}};
+    RectDef grayScale{.size = {360, 150}};
+    RectDef byAds{.size = {80, 80}, .pos = {150, 55}};
+    // ---- auto-spawn box ----
+    RectDef boxBtn{
+        .size = {190, 190}, .pos = {930, Kit::FromTop(1815)}, .anchor = Kit::kBottomLeft};
+    RectDef fireVfx{.size = {260, 260}};
+    RectDef boxFace{.size = {190, 190}};
+    RectDef boxFill{.size = {170, 170}};
+    float boxFillRadius = 85;
+    RectDef arrowUp{.size = {70, 70}, .pos = {70, 70}};
+    RectDef currentTimeTxt{.size = {190, 60}, .pos = {0, -110}};
+    // ---- the stand-in message strip ----
+    RectDef banner{
+        .size = {900, 120}, .pos = {540, Kit::FromTop(1300)}, .anchor = Kit::kBottomLeft};
+    RectDef bannerTxt{.size = {860, 100}};
+};
+constexpr BenchRects kRects;
 
-Engine::Image& UiImage(Engine::GameObject& obj, const std::string& sprite, bool raycast) {
-    auto& img = obj.AddComponent<Engine::Image>();
-    img.sprite = sprite;
-    img.raycastTarget = raycast;
-    img.preserveAspect = true;
-    return img;
-}
-
-Engine::Text& UiText(Engine::GameObject& obj, const std::string& text, float size) {
-    auto& t = obj.AddComponent<Engine::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = Engine::TextAnchor::MiddleCenter;
-    t.bold = true;
-    t.wrap = false;
-    t.outlineWidth = 3;
-    t.outlineColor = Engine::Color::FromRgb(0x2b2140);
-    return t;
+Engine::Text& BoardLabel(Engine::GameObject& obj, const std::string& text, float fontSize) {
+    return Kit::AddLabel(obj, {.text = text, .fontSize = fontSize, .outlineColor = kLabelOutline});
 }
 
 void BuildBenchTower(Engine::GameObject& root) {
     Engine::Runtime& rt = root.runtime();
     root.SetLayer(Engine::kUiLayer);
-    root.AddComponent<Engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {150, 150});
-    auto& glow = UiNode(rt, "CadVfx", &root, {210, 210}, {});
-    UiImage(glow, "ui/Glow", false);
-    auto& avatar = UiNode(rt, "Avatar", &root, {150, 150}, {});
-    auto& avatarImg = UiImage(avatar, "", false);
-    auto& badge = UiNode(rt, "LevelBg", &root, {60, 60}, {50, -50});
-    UiImage(badge, "ui/LevelBadge", false);
-    auto& label = UiNode(rt, "LevelTxt", &badge, {60, 60}, {});
-    auto& text = UiText(label, "1", 34);
-    auto& box = UiNode(rt, "Box", &root, {150, 150}, {});
-    UiImage(box, "TowerBox", false);
+    Kit::AddRect(root, kRects.benchTower);
+    auto& glow = Kit::UiNode(rt, "CadVfx", &root, kRects.benchTowerGlow);
+    Kit::AddImage(glow, {.sprite = "ui/Glow"});
+    auto& avatar = Kit::UiNode(rt, "Avatar", &root, kRects.benchTowerAvatar);
+    auto& avatarImg = Kit::AddImage(avatar, {});
+    auto& badge = Kit::UiNode(rt, "LevelBg", &root, kRects.benchTowerBadge);
+    Kit::AddImage(badge, {.sprite = "ui/LevelBadge"});
+    auto& label = Kit::UiNode(rt, "LevelTxt", &badge, kRects.benchTowerLevel);
+    auto& text = BoardLabel(label, "1", 34);
+    auto& box = Kit::UiNode(rt, "Box", &root, kRects.benchTowerBox);
+    Kit::AddImage(box, {.sprite = "TowerBox"});
 
     auto& tower = root.AddComponent<TowerUi>();
     tower.avatar = &avatarImg;
@@ -99,24 +118,24 @@ void BuildBench(Engine::Runtime& rt) {
     auto& canvasObj = rt.CreateObject("BenchCanvas");
     canvasObj.AddComponent<Engine::Canvas>().sortingOrder = BoardLayout::kBenchSortingOrder;
 
-    auto& tray = UiNode(rt, "BenchTray", &canvasObj, {1080, 560}, {0, 280}, {0.5f, 0});
-    auto& trayImg = UiImage(tray, "ui/Tray", false);
-    trayImg.type = Engine::Image::Type::Sliced;
-    trayImg.preserveAspect = false;
+    auto& tray = Kit::UiNode(rt, "BenchTray", &canvasObj, kRects.tray);
+    Kit::AddImage(
+        tray, {.sprite = "ui/Tray", .preserveAspect = false, .type = Engine::Image::Type::Sliced});
 
     // The bench area: its slots take the pointer and pass it up to the bench.
-    auto& area = UiNode(rt, "Bench", &canvasObj, {1080, 400}, {0, 365}, {0.5f, 0});
+    auto& area = Kit::UiNode(rt, "Bench", &canvasObj, kRects.bench);
     std::vector<Engine::Ref<TowerUiBase>> slots;
     for (int k = 0; k < BoardLayout::kBenchSlots; ++k) {
         const int row = k / BoardLayout::kBenchColumns;
         const int col = k % BoardLayout::kBenchColumns;
-        Vec2 pos{-285.0f + 190.0f * static_cast<float>(col),
-                 85.0f - 170.0f * static_cast<float>(row)};
-        auto& slot = UiNode(rt, fmt::format("BenchSlot{}", k), &area, {160, 160}, pos);
-        UiImage(slot, "ui/BenchSlot", true);
+        Vec2 pos{kRects.firstSlotX + kRects.slotStepX * static_cast<float>(col),
+                 kRects.firstSlotY - kRects.slotStepY * static_cast<float>(row)};
+        auto& slot = Kit::UiNode(rt, fmt::format("BenchSlot{}", k), &area,
+                                 {.size = kRects.slot, .pos = pos});
+        Kit::AddImage(slot, {.sprite = "ui/BenchSlot", .raycast = true});
         slots.push_back(slot.AddComponent<TowerUiBase>().SelfRef<TowerUiBase>());
     }
-    auto& towerHolder = UiNode(rt, "TowerUiHolder", &area, {1080, 400}, {});
+    auto& towerHolder = Kit::UiNode(rt, "TowerUiHolder", &area, kRects.towerUiHolder);
     auto& bench = area.AddComponent<MergeUiHandler>();
     bench.towerUiBases = std::move(slots);
     bench.holder = Engine::RectOf(towerHolder).SelfRef<Engine::RectTransform>();
@@ -124,31 +143,32 @@ void BuildBench(Engine::Runtime& rt) {
     bench.towerUiTemplate = kBenchTower;
 
     // ---- discard ----
-    auto& sell = UiNode(rt, "SellBtn", &canvasObj, {180, 180}, {150, FromTop(1815)}, {0, 0});
-    UiImage(sell, "ui/SellBtn", true);
-    auto& recycle = UiNode(rt, "RecycleIcon", &sell, {96, 96}, {});
-    UiImage(recycle, "ui/IconTrash", false);
+    auto& sell = Kit::UiNode(rt, "SellBtn", &canvasObj, kRects.sellBtn);
+    Kit::AddImage(sell, {.sprite = "ui/SellBtn", .raycast = true});
+    auto& recycle = Kit::UiNode(rt, "RecycleIcon", &sell, kRects.recycleIcon);
+    Kit::AddImage(recycle, {.sprite = "ui/IconTrash"});
     sell.AddComponent<SellBtn>().recycleIcon = recycle.SelfRef();
 
     // ---- buy ----
-    auto& buy = UiNode(rt, "BuyBtn", &canvasObj, {360, 150}, {540, FromTop(1815)}, {0, 0});
-    auto& buyImg = UiImage(buy, "ui/BtnGreen", true);
-    buyImg.type = Engine::Image::Type::Sliced;
-    buyImg.preserveAspect = false;
+    auto& buy = Kit::UiNode(rt, "BuyBtn", &canvasObj, kRects.buyBtn);
+    auto& buyImg = Kit::AddImage(buy, {.sprite = "ui/BtnGreen",
+                                       .raycast = true,
+                                       .preserveAspect = false,
+                                       .type = Engine::Image::Type::Sliced});
     buy.AddComponent<Engine::Selectable>().targetGraphic = &buyImg;
-    auto& buyAvatar = UiNode(rt, "BuyAvatar", &buy, {110, 110}, {-110, 4});
-    auto& buyAvatarImg = UiImage(buyAvatar, "Tower_Lv1", false);
-    auto& price = UiNode(rt, "PriceTxt", &buy, {200, 70}, {45, -22});
-    auto& priceText = UiText(price, "10", 54);
-    auto& level = UiNode(rt, "LevelTxt", &buy, {200, 50}, {45, 38});
-    auto& levelText = UiText(level, "Lv.1", 36);
-    auto& gray = UiNode(rt, "GrayScale", &buy, {360, 150}, {});
-    auto& grayImg = UiImage(gray, "ui/BtnGrey", false);
-    grayImg.type = Engine::Image::Type::Sliced;
-    grayImg.preserveAspect = false;
-    grayImg.color = Engine::Color(1, 1, 1, 0.6f);
-    auto& ads = UiNode(rt, "ByAds", &buy, {80, 80}, {150, 55});
-    UiImage(ads, "ui/IconAd", false);
+    auto& buyAvatar = Kit::UiNode(rt, "BuyAvatar", &buy, kRects.buyAvatar);
+    auto& buyAvatarImg = Kit::AddImage(buyAvatar, {.sprite = "Tower_Lv1"});
+    auto& price = Kit::UiNode(rt, "PriceTxt", &buy, kRects.priceTxt);
+    auto& priceText = BoardLabel(price, "10", 54);
+    auto& level = Kit::UiNode(rt, "LevelTxt", &buy, kRects.buyLevelTxt);
+    auto& levelText = BoardLabel(level, "Lv.1", 36);
+    auto& gray = Kit::UiNode(rt, "GrayScale", &buy, kRects.grayScale);
+    Kit::AddImage(gray, {.sprite = "ui/BtnGrey",
+                         .color = Engine::Color(1, 1, 1, 0.6f),
+                         .preserveAspect = false,
+                         .type = Engine::Image::Type::Sliced});
+    auto& ads = Kit::UiNode(rt, "ByAds", &buy, kRects.byAds);
+    Kit::AddImage(ads, {.sprite = "ui/IconAd"});
     gray.SetActive(false);
     ads.SetActive(false);
     auto& buyBtn = buy.AddComponent<BuyBtn>();
@@ -159,26 +179,24 @@ void BuildBench(Engine::Runtime& rt) {
     buyBtn.byAds = ads.SelfRef();
 
     // ---- auto-spawn box ----
-    auto& box = UiNode(rt, "BoxBtn", &canvasObj, {190, 190}, {930, FromTop(1815)}, {0, 0});
+    auto& box = Kit::UiNode(rt, "BoxBtn", &canvasObj, kRects.boxBtn);
     // The button's own image only takes the pointer; the fire glow is drawn behind the face.
-    auto& boxImg = UiImage(box, "", true);
-    boxImg.color = Engine::Color::Clear();
-    auto& fire = UiNode(rt, "FireVfx", &box, {260, 260}, {});
-    UiImage(fire, "ui/Glow", false).color = Engine::Color::FromRgb(0xff8a2a);
-    auto& face = UiNode(rt, "Face", &box, {190, 190}, {});
-    auto& faceImg = UiImage(face, "ui/BoxBtn", false);
+    Kit::AddImage(box, {.color = Engine::Color::Clear(), .raycast = true});
+    auto& fire = Kit::UiNode(rt, "FireVfx", &box, kRects.fireVfx);
+    Kit::AddImage(fire, {.sprite = "ui/Glow", .color = Engine::Color::FromRgb(0xff8a2a)});
+    auto& face = Kit::UiNode(rt, "Face", &box, kRects.boxFace);
+    auto& faceImg = Kit::AddImage(face, {.sprite = "ui/BoxBtn"});
     box.AddComponent<Engine::Selectable>().targetGraphic = &faceImg;
-    auto& fillObj = UiNode(rt, "Fill", &box, {170, 170}, {});
-    auto& fill = UiImage(fillObj, "", false);
-    fill.color = Engine::Color(0.1f, 0.08f, 0.2f, 0.45f);
-    fill.type = Engine::Image::Type::Filled;
+    auto& fillObj = Kit::UiNode(rt, "Fill", &box, kRects.boxFill);
+    auto& fill = Kit::AddImage(fillObj, {.color = Engine::Color(0.1f, 0.08f, 0.2f, 0.45f),
+                                         .type = Engine::Image::Type::Filled});
     fill.fillMethod = Engine::Image::FillMethod::Radial360;
     fill.fillOrigin = Engine::Image::kOrigin360Top;
-    fill.cornerRadius = 85;
-    auto& arrow = UiNode(rt, "ArrowUp", &box, {70, 70}, {70, 70});
-    UiImage(arrow, "ui/IconArrowUp", false);
-    auto& timeObj = UiNode(rt, "CurrentTimeTxt", &box, {190, 60}, {0, -110});
-    auto& timeText = UiText(timeObj, "15s", 44);
+    fill.cornerRadius = kRects.boxFillRadius;
+    auto& arrow = Kit::UiNode(rt, "ArrowUp", &box, kRects.arrowUp);
+    Kit::AddImage(arrow, {.sprite = "ui/IconArrowUp"});
+    auto& timeObj = Kit::UiNode(rt, "CurrentTimeTxt", &box, kRects.currentTimeTxt);
+    auto& timeText = BoardLabel(timeObj, "15s", 44);
     auto& boxBtn = box.AddComponent<BoxBtn>();
     boxBtn.fill = &fill;
     boxBtn.currentTimeTxt = &timeText;
@@ -189,12 +207,12 @@ void BuildBench(Engine::Runtime& rt) {
     timeObj.SetActive(false);
 
     // ---- the stand-in message strip ----
-    auto& banner = UiNode(rt, "BoardBanner", &canvasObj, {900, 120}, {540, FromTop(1300)}, {0, 0});
-    auto& bannerImg = UiImage(banner, "ui/Banner", false);
-    bannerImg.type = Engine::Image::Type::Sliced;
-    bannerImg.preserveAspect = false;
-    auto& bannerLabel = UiNode(rt, "BannerTxt", &banner, {860, 100}, {});
-    auto& bannerText = UiText(bannerLabel, "", 56);
+    auto& banner = Kit::UiNode(rt, "BoardBanner", &canvasObj, kRects.banner);
+    Kit::AddImage(
+        banner,
+        {.sprite = "ui/Banner", .preserveAspect = false, .type = Engine::Image::Type::Sliced});
+    auto& bannerLabel = Kit::UiNode(rt, "BannerTxt", &banner, kRects.bannerTxt);
+    auto& bannerText = BoardLabel(bannerLabel, "", 56);
     banner.AddComponent<BoardBanner>().text = &bannerText;
 }
 
@@ -216,9 +234,7 @@ void RegisterBoardTemplates(Engine::Runtime& rt) {
     RegisterCombatTemplates(rt);
     if (!rt.HasTemplate(kBoardTile))
         rt.RegisterTemplate(kBoardTile, [](Engine::GameObject& o) {
-            auto& s = o.AddComponent<Engine::SpriteRenderer>();
-            s.sprite = "base/Tile";
-            s.sortingOrder = -5;
+            Kit::AddSprite(o, {.sprite = "base/Tile", .sortingOrder = -5});
         });
     if (!rt.HasTemplate(kBenchTower)) rt.RegisterTemplate(kBenchTower, BuildBenchTower);
 }

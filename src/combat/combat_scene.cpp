@@ -7,6 +7,7 @@
 #include "combat/enemy_creater.h"
 #include "combat/heath_bar.h"
 #include "core/pool/object_pooler_manager.h"
+#include "core/scene_kit/scene_kit.h"
 #include "engine/core/json_data.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider2d.h"
@@ -38,47 +39,24 @@ const CombatData& Data(Engine::Runtime& rt) {
     return d;
 }
 
-Engine::GameObject& Node(Engine::Runtime& rt, const char* name, Engine::GameObject* parent,
-                         Engine::Vec3 at = {}) {
-    auto& o = rt.CreateObject(name, parent);
-    o.transform().SetLocalPosition(at);
-    return o;
-}
-
-Engine::SpriteRenderer& Sprite(Engine::GameObject& o, const std::string& key, Engine::Vec2 size,
-                               int order, Engine::Vec2 pivot = {0.5f, 0.5f}) {
-    auto& s = o.AddComponent<Engine::SpriteRenderer>();
-    s.sprite = key;
-    s.size = size;
-    s.sortingOrder = order;
-    s.pivot = pivot;
-    return s;
-}
-
-Engine::ParticleSystem& Effect(Engine::GameObject& o, const std::string& sprite, int count,
-                               float speed, float size, float life) {
-    auto& p = o.AddComponent<Engine::ParticleSystem>();
-    p.sprite = sprite;
-    p.playOnAwake = false;
-    p.bursts.push_back({0.0f, count});
-    p.maxParticles = count;
-    p.speedMin = speed * 0.4f;
-    p.speedMax = speed;
-    p.sizeMin = size * 0.6f;
-    p.sizeMax = size;
-    p.lifetimeMin = life * 0.6f;
-    p.lifetimeMax = life;
-    p.sortingOrder = 70;
-    return p;
+// The base's one-shot effects spread their speeds and sizes wider than the turrets' hits, are
+// drawn over the walls, and wait for the base to play them.
+Kit::BurstDef BaseEffect(Kit::BurstDef def) {
+    def.speedMinShare = 0.4f;
+    def.sizeMinShare = 0.6f;
+    def.playOnAwake = false;
+    def.sortingOrder = 70;
+    return def;
 }
 
 void BuildBase(Engine::Runtime& rt, const CombatData& data) {
-    auto& root = Node(rt, "ArmyBase", nullptr);
+    auto& root = Kit::WorldNode(rt, "ArmyBase", nullptr);
     root.SetLayer(CombatLayers::kArmyBase);
     // A kinematic body that never moves: it is what reports enemies bumping into the walls.
     root.AddComponent<Engine::Rigidbody2D>(Engine::RigidbodyType2D::Kinematic);
     auto& box = root.AddComponent<Engine::BoxCollider2D>(Engine::Vec2{4, 4});
-    Sprite(Node(rt, "Floor", &root), "base/Floor_Lv1", {4.08f, 4.08f}, -20);
+    Kit::AddSprite(Kit::WorldNode(rt, "Floor", &root),
+                   {.sprite = "base/Floor_Lv1", .size = {4.08f, 4.08f}, .sortingOrder = -20});
 
     struct WallArt {
         const char* name;
@@ -118,8 +96,8 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
     base.armyBaseSOs = data.bases;
     base.boxCollider = &box;
     for (const WallArt& w : walls) {
-        auto& o = Node(rt, w.name, &root, w.at);
-        auto& s = Sprite(o, w.key, w.size, -10);
+        auto& o = Kit::WorldNode(rt, w.name, &root, w.at);
+        auto& s = Kit::AddSprite(o, {.sprite = w.key, .size = w.size, .sortingOrder = -10});
         auto& v = o.AddComponent<BaseWallVibrate>();
         v.direct = w.direct;
         v.intensity = 0.08f;
@@ -131,40 +109,66 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
     const Engine::Vec3 corners[] = {
         {1.78f, 1.78f, 0}, {-1.78f, 1.78f, 0}, {1.78f, -1.78f, 0}, {-1.78f, -1.78f, 0}};
     for (Engine::Vec3 c : corners) {
-        Sprite(Node(rt, "Corner", &root, c), "base/Corner_Lv1", {0.92f, 0.92f}, -9);
-        auto& broken = Node(rt, "BrokenVfx", &root, c);
-        Effect(broken, "fx/Explosion", 1, 0.01f, 1.6f, 0.5f);
-        Effect(Node(rt, "Smoke", &broken), "fx/Smoke", 6, 1.2f, 0.7f, 0.8f);
+        Kit::AddSprite(Kit::WorldNode(rt, "Corner", &root, c),
+                       {.sprite = "base/Corner_Lv1", .size = {0.92f, 0.92f}, .sortingOrder = -9});
+        auto& broken = Kit::WorldNode(rt, "BrokenVfx", &root, c);
+        Kit::AddBurst(broken, BaseEffect({.sprite = "fx/Explosion",
+                                          .count = 1,
+                                          .life = 0.5f,
+                                          .speed = 0.01f,
+                                          .size = 1.6f}));
+        Kit::AddBurst(
+            Kit::WorldNode(rt, "Smoke", &broken),
+            BaseEffect(
+                {.sprite = "fx/Smoke", .count = 6, .life = 0.8f, .speed = 1.2f, .size = 0.7f}));
         base.brokenVfx.push_back(broken.SelfRef());
     }
     for (Engine::Vec3 at : {Engine::Vec3{-1.25f, 2.05f, 0}, Engine::Vec3{1.25f, 2.05f, 0}}) {
-        auto& flag = Node(rt, "Flag", &root, at);
-        Sprite(flag, "base/Flag", {0.7f, 1.04f}, 20, {0.2f, 0.0577f});
+        auto& flag = Kit::WorldNode(rt, "Flag", &root, at);
+        Kit::AddSprite(flag, {.sprite = "base/Flag",
+                              .size = {0.7f, 1.04f},
+                              .sortingOrder = 20,
+                              .pivot = {0.2f, 0.0577f}});
         flag.SetActive(false);
         base.flags.push_back(flag.SelfRef());
-        auto& confetti = Node(rt, "Confetti", &root, at);
-        auto& p = Effect(confetti, "fx/Confetti", 40, 4.0f, 0.16f, 1.6f);
+        auto& confetti = Kit::WorldNode(rt, "Confetti", &root, at);
+        auto& p = Kit::AddBurst(confetti, BaseEffect({.sprite = "fx/Confetti",
+                                                      .count = 40,
+                                                      .life = 1.6f,
+                                                      .speed = 4.0f,
+                                                      .size = 0.16f}));
         p.gravity = {0, -4};
         p.startColorA = Engine::Color::FromRgb(0xff5d8f);
         p.startColorB = Engine::Color::FromRgb(0x4fc3ff);
         base.confettiVfx.push_back(confetti.SelfRef());
     }
-    auto& flames = Node(rt, "FlameVfx", &root);
+    auto& flames = Kit::WorldNode(rt, "FlameVfx", &root);
     for (Engine::Vec3 c : corners)
-        Sprite(Node(rt, "Flame", &flames, c), "base/Flame", {0.88f, 1.28f}, 25, {0.5f, 0.0312f});
+        Kit::AddSprite(Kit::WorldNode(rt, "Flame", &flames, c), {.sprite = "base/Flame",
+                                                                 .size = {0.88f, 1.28f},
+                                                                 .sortingOrder = 25,
+                                                                 .pivot = {0.5f, 0.0312f}});
     flames.SetActive(false);
     base.flameVfx = flames.SelfRef();
-    auto& upgrade = Node(rt, "UpgradeVfx", &root);
-    Effect(upgrade, "fx/MergeSpark", 30, 3.0f, 0.3f, 0.8f);
+    auto& upgrade = Kit::WorldNode(rt, "UpgradeVfx", &root);
+    Kit::AddBurst(
+        upgrade,
+        BaseEffect(
+            {.sprite = "fx/MergeSpark", .count = 30, .life = 0.8f, .speed = 3.0f, .size = 0.3f}));
     base.vfx = upgrade.SelfRef();
 
-    auto& barObj = Node(rt, "BaseHealthBar", &root, {0, 2.55f, 0});
-    Sprite(barObj, "ui/BarFrame", {2.2f, 0.26f}, 30);
-    auto& trail = Node(rt, "Trail", &barObj, {-1.05f, 0, 0});
-    auto& trailSprite = Sprite(trail, "ui/BarFillOrange", {2.1f, 0.18f}, 31, {0, 0.5f});
-    auto& fill = Node(rt, "Fill", &barObj, {-1.05f, 0, 0});
-    auto& fillSprite = Sprite(fill, "ui/BarFill", {2.1f, 0.18f}, 32, {0, 0.5f});
-    auto& txt = Node(rt, "HealthTxt", &barObj);
+    auto& barObj = Kit::WorldNode(rt, "BaseHealthBar", &root, {0, 2.55f, 0});
+    Kit::AddSprite(barObj, {.sprite = "ui/BarFrame", .size = {2.2f, 0.26f}, .sortingOrder = 30});
+    auto& trail = Kit::WorldNode(rt, "Trail", &barObj, {-1.05f, 0, 0});
+    auto& trailSprite = Kit::AddSprite(trail, {.sprite = "ui/BarFillOrange",
+                                               .size = {2.1f, 0.18f},
+                                               .sortingOrder = 31,
+                                               .pivot = {0, 0.5f}});
+    auto& fill = Kit::WorldNode(rt, "Fill", &barObj, {-1.05f, 0, 0});
+    auto& fillSprite = Kit::AddSprite(
+        fill,
+        {.sprite = "ui/BarFill", .size = {2.1f, 0.18f}, .sortingOrder = 32, .pivot = {0, 0.5f}});
+    auto& txt = Kit::WorldNode(rt, "HealthTxt", &barObj);
     auto& healthText = txt.AddComponent<Engine::WorldText>();
     healthText.fontSize = 0.14f;
     healthText.sortingOrder = 33;
@@ -174,9 +178,9 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
     bar.worldHealthTxt = healthText.SelfRef<Engine::WorldText>();
     bar.useSubHealth = true;
     base.heathBar = &bar;
-    auto& lvl = Node(rt, "LevelTxt", &root, {-1.4f, 2.55f, 0});
+    auto& lvl = Kit::WorldNode(rt, "LevelTxt", &root, {-1.4f, 2.55f, 0});
     // The base's level sits on the same badge as the turrets' levels, so it reads as one.
-    Sprite(lvl, "ui/LevelBadge", {0.4f, 0.4f}, 33);
+    Kit::AddSprite(lvl, {.sprite = "ui/LevelBadge", .size = {0.4f, 0.4f}, .sortingOrder = 33});
     auto& lvlText = lvl.AddComponent<Engine::WorldText>();
     lvlText.fontSize = 0.17f;
     lvlText.sortingOrder = 34;

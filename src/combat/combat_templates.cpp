@@ -12,6 +12,7 @@
 #include "combat/heath_bar.h"
 #include "combat/tower_controller.h"
 #include "combat/tower_visual.h"
+#include "core/scene_kit/scene_kit.h"
 #include "engine/core/json_data.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider2d.h"
@@ -31,37 +32,15 @@ Engine::Vec2 V2(const Engine::JsonNode& n) {
     return {n[0].Float(), n[1].Float()};
 }
 
-Engine::SpriteRenderer& AddSprite(Engine::GameObject& o, const std::string& key, Engine::Vec2 size,
-                                  Engine::Vec2 pivot, int order) {
-    auto& s = o.AddComponent<Engine::SpriteRenderer>();
-    s.sprite = key;
-    s.size = size;
-    s.pivot = pivot;
-    s.sortingOrder = order;
-    return s;
-}
-
 Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name,
                           Engine::Vec3 local = {}) {
-    auto& c = parent.runtime().CreateObject(name, &parent);
-    c.transform().SetLocalPosition(local);
-    return c;
+    return Kit::WorldNode(parent.runtime(), name, &parent, local);
 }
 
-Engine::ParticleSystem& Burst(Engine::GameObject& o, const std::string& sprite, int count,
-                              float life, float speed, float size) {
-    auto& p = o.AddComponent<Engine::ParticleSystem>();
-    p.sprite = sprite;
-    p.duration = life;
-    p.bursts.push_back({0.0f, count});
-    p.lifetimeMin = life * 0.6f;
-    p.lifetimeMax = life;
-    p.speedMin = speed * 0.5f;
-    p.speedMax = speed;
-    p.sizeMin = size * 0.7f;
-    p.sizeMax = size;
-    p.maxParticles = count;
-    return p;
+// The battle's hit effects last as long as their particles do.
+Kit::BurstDef Hit(Kit::BurstDef def) {
+    def.duration = def.life;
+    return def;
 }
 
 struct TowerArt {
@@ -81,10 +60,7 @@ void BuildTowerBase(Engine::GameObject& root) {
     root.AddComponent<Engine::BoxCollider2D>(Engine::Vec2{0.9f, 0.9f}).SetIsTrigger(true);
 
     auto& glow = rt.CreateObject("CadVfx", &root);
-    auto& glowSprite = glow.AddComponent<Engine::SpriteRenderer>();
-    glowSprite.sprite = "fx/TowerGlow";
-    glowSprite.size = {1.08f, 1.08f};
-    glowSprite.sortingOrder = 9;
+    Kit::AddSprite(glow, {.sprite = "fx/TowerGlow", .size = {1.08f, 1.08f}, .sortingOrder = 9});
 
     auto& pivot = rt.CreateObject("VisualParent", &root);
     auto& holder = rt.CreateObject("VisualHolder", &pivot);
@@ -117,7 +93,7 @@ void RegisterTowers(Engine::Runtime& rt, const std::vector<TowerArt>& towers) {
             // The drawings point their barrels along +x; the turret aims its up axis.
             auto& body = Child(o, "Sprite");
             body.transform().SetLocalEulerAngles({0, 0, 90});
-            AddSprite(body, art.key, art.size, {0.5f, 0.5f}, 5);
+            Kit::AddSprite(body, {.sprite = art.key, .size = art.size, .sortingOrder = 5});
             auto& muzzle = Child(o, "FirePoint", {-art.firePoint.y, art.firePoint.x, 0});
             o.AddComponent<ModelInfor>().firePoint = muzzle.SelfRef();
         });
@@ -131,7 +107,7 @@ void RegisterShots(Engine::Runtime& rt, const std::map<std::string, Engine::Vec2
         const std::string art = key;
         rt.RegisterTemplate(name, [art, sz](Engine::GameObject& o) {
             o.SetLayer(BoardLayers::kBullet);
-            AddSprite(o, art, sz, {0.5f, 0.5f}, 30);
+            Kit::AddSprite(o, {.sprite = art, .size = sz, .sortingOrder = 30});
             auto& body = o.AddComponent<Engine::Rigidbody2D>(Engine::RigidbodyType2D::Kinematic);
             (void)body;
             auto& col = o.AddComponent<Engine::CircleCollider2D>(0.12f);
@@ -144,32 +120,63 @@ void RegisterShots(Engine::Runtime& rt, const std::map<std::string, Engine::Vec2
         });
     }
     rt.RegisterTemplate("MuzzleVfx", [](Engine::GameObject& o) {
-        auto& p = Burst(o, "fx/Muzzle", 1, 0.08f, 0.01f, 0.45f);
+        auto& p = Kit::AddBurst(
+            o,
+            Hit({.sprite = "fx/Muzzle", .count = 1, .life = 0.08f, .speed = 0.01f, .size = 0.45f}));
         p.spread = 0;
         p.angle = 0;
     });
-    rt.RegisterTemplate(
-        "ImpactVfx", [](Engine::GameObject& o) { Burst(o, "fx/Impact", 3, 0.25f, 1.2f, 0.35f); });
+    rt.RegisterTemplate("ImpactVfx", [](Engine::GameObject& o) {
+        Kit::AddBurst(
+            o,
+            Hit({.sprite = "fx/Impact", .count = 3, .life = 0.25f, .speed = 1.2f, .size = 0.35f}));
+    });
     rt.RegisterTemplate("Boom", [](Engine::GameObject& o) {
-        AddSprite(o, "fx/Bomb", {0.48f, 0.84f}, {0.5f, 0.5f}, 60);
+        Kit::AddSprite(o, {.sprite = "fx/Bomb", .size = {0.48f, 0.84f}, .sortingOrder = 60});
     });
     rt.RegisterTemplate("Explosion", [](Engine::GameObject& o) {
-        auto& p = Burst(o, "fx/Explosion", 1, 0.45f, 0.01f, 2.0f);
-        p.playOnAwake = false;
+        Kit::AddBurst(o, Hit({.sprite = "fx/Explosion",
+                              .count = 1,
+                              .life = 0.45f,
+                              .speed = 0.01f,
+                              .size = 2.0f,
+                              .playOnAwake = false}));
         auto& smoke = Child(o, "Smoke");
-        Burst(smoke, "fx/Smoke", 6, 0.5f, 1.5f, 0.6f).playOnAwake = false;
+        Kit::AddBurst(smoke, Hit({.sprite = "fx/Smoke",
+                                  .count = 6,
+                                  .life = 0.5f,
+                                  .speed = 1.5f,
+                                  .size = 0.6f,
+                                  .playOnAwake = false}));
     });
-    rt.RegisterTemplate("EnemyDieVfx",
-                        [](Engine::GameObject& o) { Burst(o, "fx/Smoke", 5, 0.5f, 1.0f, 0.45f); });
+    rt.RegisterTemplate("EnemyDieVfx", [](Engine::GameObject& o) {
+        Kit::AddBurst(
+            o, Hit({.sprite = "fx/Smoke", .count = 5, .life = 0.5f, .speed = 1.0f, .size = 0.45f}));
+    });
     // The pooled sparks and puffs of merges, purchases and coins; the pool plays them on demand.
     rt.RegisterTemplate("MergeSparkVfx", [](Engine::GameObject& o) {
-        Burst(o, "fx/MergeSpark", 10, 0.5f, 2.2f, 0.35f).playOnAwake = false;
+        Kit::AddBurst(o, Hit({.sprite = "fx/MergeSpark",
+                              .count = 10,
+                              .life = 0.5f,
+                              .speed = 2.2f,
+                              .size = 0.35f,
+                              .playOnAwake = false}));
     });
     rt.RegisterTemplate("SmokePuffVfx", [](Engine::GameObject& o) {
-        Burst(o, "fx/Smoke", 6, 0.45f, 1.0f, 0.4f).playOnAwake = false;
+        Kit::AddBurst(o, Hit({.sprite = "fx/Smoke",
+                              .count = 6,
+                              .life = 0.45f,
+                              .speed = 1.0f,
+                              .size = 0.4f,
+                              .playOnAwake = false}));
     });
     rt.RegisterTemplate("CoinVfx", [](Engine::GameObject& o) {
-        Burst(o, "fx/Coin", 4, 0.6f, 1.6f, 0.3f).playOnAwake = false;
+        Kit::AddBurst(o, Hit({.sprite = "fx/Coin",
+                              .count = 4,
+                              .life = 0.6f,
+                              .speed = 1.6f,
+                              .size = 0.3f,
+                              .playOnAwake = false}));
     });
 }
 
@@ -230,7 +237,9 @@ void BuildModel(Engine::GameObject& o, const Look& look) {
             }
             const Engine::Vec2 at = p.parent.empty() || !p.hasLocal ? p.offset : p.local;
             auto& node = Child(*parent, p.name, {at.x, at.y, 0});
-            if (!p.key.empty()) AddSprite(node, p.key, p.size, p.pivot, p.z);
+            if (!p.key.empty())
+                Kit::AddSprite(
+                    node, {.sprite = p.key, .size = p.size, .sortingOrder = p.z, .pivot = p.pivot});
             nodes[p.name] = &node;
             it = pending.erase(it);
             progress = true;
@@ -325,12 +334,19 @@ void RegisterEnemies(Engine::Runtime& rt, const std::vector<Look>& looks) {
         col.SetOffset({0, 0.3f});
         auto& visualParent = Child(o, "Visual");
         auto& freeze = Child(o, "FreezeFx");
-        AddSprite(freeze, "fx/FreezeIce", {0.8f, 0.96f}, {0.5f, 0.0625f}, 40);
+        Kit::AddSprite(freeze, {.sprite = "fx/FreezeIce",
+                                .size = {0.8f, 0.96f},
+                                .sortingOrder = 40,
+                                .pivot = {0.5f, 0.0625f}});
         freeze.SetActive(false);
         auto& barObj = Child(o, "HealthBar", {0, 1.0f, 0});
-        AddSprite(barObj, "ui/BarFrame", {0.62f, 0.09f}, {0.5f, 0.5f}, 41);
+        Kit::AddSprite(barObj,
+                       {.sprite = "ui/BarFrame", .size = {0.62f, 0.09f}, .sortingOrder = 41});
         auto& fillObj = Child(barObj, "Fill", {-0.3f, 0, 0});
-        auto& fill = AddSprite(fillObj, "ui/BarFillRed", {0.6f, 0.06f}, {0.0f, 0.5f}, 42);
+        auto& fill = Kit::AddSprite(fillObj, {.sprite = "ui/BarFillRed",
+                                              .size = {0.6f, 0.06f},
+                                              .sortingOrder = 42,
+                                              .pivot = {0.0f, 0.5f}});
         auto& bar = barObj.AddComponent<HeathBar>();
         bar.worldFill = fill.SelfRef<Engine::SpriteRenderer>();
         bar.sprites = {"ui/BarFillRed", "ui/BarFillRed"};

@@ -7,10 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace Ostmere {
 
 struct GameConfig {
     static constexpr float ATTACKRANGE = 4.0f;
+
+    // The portrait canvas every screen is laid out on, in pixels; windows scale it to fit.
+    static constexpr Engine::Vec2 kReferenceCanvas{1080, 1920};
 
     // ---- record names ----
     static inline const std::string TOWER_LV1{"Tower_Lv1"};

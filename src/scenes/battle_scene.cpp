@@ -2,6 +2,8 @@
 // The board, bench, waves and HUD join it as they are built.
 #include "board/board_layout.h"
 #include "combat/combat_scene.h"
+#include "core/game_config.h"
+#include "core/scene_kit/scene_kit.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -16,12 +18,11 @@ void BuildBattleScene(Engine::Runtime& rt) {
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
     camera.orthographicSize = 5.0f;
 
-    auto& ground = rt.CreateObject("Ground");
-    auto& sprite = ground.AddComponent<Engine::SpriteRenderer>();
-    sprite.sprite = "map/Forest";
-    // The map is drawn for a portrait screen 10 units tall.
-    sprite.size = {10.0f * 1080.0f / 1920.0f, 10.0f};
-    sprite.sortingOrder = -100;
+    // The map is drawn for the portrait screen, 10 units tall.
+    const Engine::Vec2 screen = GameConfig::kReferenceCanvas;
+    Kit::AddSprite(rt.CreateObject("Ground"), {.sprite = "map/Forest",
+                                               .size = {10.0f * screen.x / screen.y, 10.0f},
+                                               .sortingOrder = -100});
 
     // The grid, the bench and the buy, discard and box buttons.
     BuildBoard(rt);

@@ -4,6 +4,8 @@
 // new machine.
 #include <fmt/format.h>
 
+#include "core/game_config.h"
+#include "core/scene_kit/scene_kit.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -45,12 +47,16 @@ public:
     }
 };
 
-Engine::GameObject& Ui(Engine::Runtime& rt, const char* name, Engine::GameObject& parent) {
-    auto& go = rt.CreateObject(name, &parent);
-    go.SetLayer(Engine::kUiLayer);
-    Engine::RectOf(go);
-    return go;
-}
+// Where the demo's interface sits, in canvas pixels.
+struct DemoRects {
+    Kit::RectDef title{
+        .size = {1000, 140}, .pos = {0, -80}, .anchor = Kit::kTop, .pivot = Kit::kTop};
+    Kit::RectDef gateCount{
+        .size = {1000, 90}, .pos = {0, 420}, .anchor = Kit::kBottom, .pivot = Kit::kBottom};
+    Kit::RectDef launchBtn{
+        .size = {420, 150}, .pos = {0, 200}, .anchor = Kit::kBottom, .pivot = Kit::kBottom};
+};
+constexpr DemoRects kRects;
 
 }  // namespace
 
@@ -58,18 +64,16 @@ void BuildDemoScene(Engine::Runtime& rt) {
     auto& cam = rt.CreateObject("Main Camera");
     cam.AddComponent<Engine::Camera>();
 
-    auto& ground = rt.CreateObject("Ground");
-    auto& groundSprite = ground.AddComponent<Engine::SpriteRenderer>();
-    groundSprite.sprite = "map/Forest";
-    groundSprite.size = {10.0f * 1080.0f / 1920.0f, 10.0f};
-    groundSprite.sortingOrder = -100;
+    const Engine::Vec2 screen = GameConfig::kReferenceCanvas;
+    Kit::AddSprite(rt.CreateObject("Ground"), {.sprite = "map/Forest",
+                                               .size = {10.0f * screen.x / screen.y, 10.0f},
+                                               .sortingOrder = -100});
 
     // A row of turrets turning and pulsing, three tiers apart.
     for (int i = 0; i < 4; ++i) {
         auto& t = rt.CreateObject(fmt::format("Turret{}", i));
         t.transform().SetPosition({-1.8f + 1.2f * i, 1.0f, 0});
-        auto& s = t.AddComponent<Engine::SpriteRenderer>();
-        s.sprite = fmt::format("Tower_Lv{}", 1 + 7 * i);
+        Kit::AddSprite(t, {.sprite = fmt::format("Tower_Lv{}", 1 + 7 * i)});
         Engine::DOLocalRotate(t.transform(), {0, 0, 360}, 3.0f + i, Engine::RotateMode::FastBeyond360)
             .SetEase(Engine::Ease::Linear)
             .SetLoops(-1);
@@ -80,8 +84,7 @@ void BuildDemoScene(Engine::Runtime& rt) {
     gate.transform().SetPosition({0, -2.5f, 0});
     auto& gateCollider = gate.AddComponent<Engine::BoxCollider2D>(Engine::Vec2{0.3f, 1.2f});
     gateCollider.SetIsTrigger(true);
-    auto& gateSprite = gate.AddComponent<Engine::SpriteRenderer>();
-    gateSprite.sprite = "fx/Sword";
+    Kit::AddSprite(gate, {.sprite = "fx/Sword"});
     auto& burst = gate.AddComponent<Engine::ParticleSystem>();
     burst.playOnAwake = false;
     burst.startColorA = Engine::Color::FromRgb(0xffd23f);
@@ -94,45 +97,37 @@ void BuildDemoScene(Engine::Runtime& rt) {
     ball.transform().SetPosition({-2.2f, -2.5f, 0});
     ball.AddComponent<Engine::Rigidbody2D>(Engine::RigidbodyType2D::Kinematic);
     ball.AddComponent<Engine::CircleCollider2D>(0.25f);
-    auto& ballSprite = ball.AddComponent<Engine::SpriteRenderer>();
-    ballSprite.sprite = "fx/Coin";
-    ballSprite.size = {0.5f, 0.5f};
+    Kit::AddSprite(ball, {.sprite = "fx/Coin", .size = {0.5f, 0.5f}});
 
     auto& canvasObject = rt.CreateObject("DemoCanvas");
     canvasObject.AddComponent<Engine::Canvas>();
     auto& launcher = canvasObject.AddComponent<BallLauncher>();
     launcher.ball = ball.SelfRef();
 
-    auto& title = Ui(rt, "Title", canvasObject);
+    auto& title = Kit::UiNode(rt, "Title", &canvasObject, kRects.title);
     auto& titleText = title.AddComponent<Engine::Text>();
     titleText.text = "Ostmere <color=#ffd23f>engine demo</color>";
     titleText.fontSize = 72;
     titleText.bold = true;
     titleText.alignment = Engine::TextAnchor::MiddleCenter;
     titleText.outlineWidth = 4;
-    Engine::RectOf(title).Place({0.5f, 1}, {0.5f, 1}, {1000, 140}, {0, -80});
 
-    auto& count = Ui(rt, "GateCount", canvasObject);
+    auto& count = Kit::UiNode(rt, "GateCount", &canvasObject, kRects.gateCount);
     auto& countText = count.AddComponent<Engine::Text>();
     countText.text = "Balls through the gate: 0";
     countText.fontSize = 48;
     countText.alignment = Engine::TextAnchor::MiddleCenter;
     countText.outlineWidth = 3;
-    Engine::RectOf(count).Place({0.5f, 0}, {0.5f, 0}, {1000, 90}, {0, 420});
     counter.label = countText.SelfRef<Engine::Text>();
 
-    auto& button = Ui(rt, "LaunchBtn", canvasObject);
-    auto& buttonImage = button.AddComponent<Engine::Image>();
-    buttonImage.sprite = "ui/BtnGreen";
-    buttonImage.color = Engine::Color::White();
-    Engine::RectOf(button).Place({0.5f, 0}, {0.5f, 0}, {420, 150}, {0, 200});
-    auto& buttonLabel = Ui(rt, "LaunchLabel", button);
+    auto& button = Kit::UiNode(rt, "LaunchBtn", &canvasObject, kRects.launchBtn);
+    Kit::AddImage(button, {.sprite = "ui/BtnGreen", .raycast = true, .preserveAspect = false});
+    auto& buttonLabel = Kit::UiFill(rt, "LaunchLabel", &button);
     auto& label = buttonLabel.AddComponent<Engine::Text>();
     label.text = "Launch";
     label.fontSize = 56;
     label.bold = true;
     label.alignment = Engine::TextAnchor::MiddleCenter;
-    Engine::RectOf(buttonLabel).Stretch();
     auto& btn = button.AddComponent<Engine::Button>();
     Engine::Ref<BallLauncher> launcherRef = launcher.SelfRef<BallLauncher>();
     btn.onClick.Add([launcherRef] {

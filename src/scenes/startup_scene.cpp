@@ -1,26 +1,35 @@
 // The start-up scene: the game manager, the event hub, the sound manager and the splash canvas
 // with its bar. All survive scene loads; the splash covers every later scene change made behind it.
 #include "core/event_manager.h"
+#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/game_manager/splash_canvas_controller.h"
+#include "core/scene_kit/scene_kit.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "ui/sound_manager.h"
 #include "scenes/scene_registry.h"
+#include "ui/sound_manager.h"
 
 namespace Ostmere::Scenes {
 
 namespace {
 
-Engine::GameObject& UiObject(Engine::Runtime& rt, const char* name, Engine::GameObject& parent) {
-    auto& go = rt.CreateObject(name, &parent);
-    go.SetLayer(Engine::kUiLayer);
-    Engine::RectOf(go);
-    return go;
-}
+using Kit::RectDef;
+
+// Where the splash's pieces sit: anchors as shares of the screen, sizes in canvas pixels.
+struct SplashRects {
+    // The drawing is portrait, the size of the reference canvas; FixBackGround fits it to the
+    // canvas height.
+    RectDef background{.size = GameConfig::kReferenceCanvas};
+    RectDef title{.size = {1000, 220}, .anchor = {0.5f, 0.62f}};
+    RectDef loadingBar{.size = {760, 56}, .anchor = {0.5f, 0.18f}};
+    RectDef loadingFill{.size = {744, 44}, .pos = {8, 0}, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}};
+    RectDef loadingIcon{.size = {110, 110}, .anchor = {0, 0.5f}};
+};
+constexpr SplashRects kRects;
 
 void BuildSplash(Engine::Runtime& rt) {
     auto& root = rt.CreateObject("SplashCanvas");
@@ -30,18 +39,16 @@ void BuildSplash(Engine::Runtime& rt) {
     auto& splash = root.AddComponent<SplashCanvasController>();
     splash.canvas = Engine::RectOf(root).SelfRef<Engine::RectTransform>();
 
-    auto& holder = UiObject(rt, "LoadingHolder", root);
-    Engine::RectOf(holder).Stretch();
+    auto& holder = Kit::UiFill(rt, "LoadingHolder", &root);
     splash.loadingHolder = holder.SelfRef();
 
-    auto& bg = UiObject(rt, "SplashBackground", holder);
-    auto& bgImage = bg.AddComponent<Engine::Image>();
-    bgImage.color = Engine::Color::FromRgb(0x2f6b3f);
-    // The drawing is portrait 1080 × 1920; FixBackGround fits it to the canvas height.
-    Engine::RectOf(bg).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {1080, 1920});
+    auto& bg = Kit::UiNode(rt, "SplashBackground", &holder, kRects.background);
+    // The splash swallows the pointer while it stands over a loading scene.
+    Kit::AddImage(
+        bg, {.color = Engine::Color::FromRgb(0x2f6b3f), .raycast = true, .preserveAspect = false});
     splash.backGround = Engine::RectOf(bg).SelfRef<Engine::RectTransform>();
 
-    auto& title = UiObject(rt, "SplashTitle", holder);
+    auto& title = Kit::UiNode(rt, "SplashTitle", &holder, kRects.title);
     auto& titleText = title.AddComponent<Engine::Text>();
     titleText.text = "Ostmere";
     titleText.fontSize = 150;
@@ -49,29 +56,24 @@ void BuildSplash(Engine::Runtime& rt) {
     titleText.alignment = Engine::TextAnchor::MiddleCenter;
     titleText.outlineWidth = 6;
     titleText.outlineColor = Engine::Color::FromRgb(0x1d3b24);
-    Engine::RectOf(title).Place({0.5f, 0.62f}, {0.5f, 0.5f}, {1000, 220});
 
-    auto& frame = UiObject(rt, "LoadingBar", holder);
-    auto& frameImage = frame.AddComponent<Engine::Image>();
-    frameImage.color = Engine::Color(0, 0, 0, 0.45f);
-    frameImage.cornerRadius = 28;
-    Engine::RectOf(frame).Place({0.5f, 0.18f}, {0.5f, 0.5f}, {760, 56});
+    auto& frame = Kit::UiNode(rt, "LoadingBar", &holder, kRects.loadingBar);
+    Kit::AddImage(
+        frame, {.color = Engine::Color(0, 0, 0, 0.45f), .raycast = true, .preserveAspect = false})
+        .cornerRadius = 28;
 
-    auto& fill = UiObject(rt, "LoadingFill", frame);
-    auto& fillImage = fill.AddComponent<Engine::Image>();
-    fillImage.color = Engine::Color::FromRgb(0xffd23f);
+    auto& fill = Kit::UiNode(rt, "LoadingFill", &frame, kRects.loadingFill);
+    auto& fillImage = Kit::AddImage(fill, {.color = Engine::Color::FromRgb(0xffd23f),
+                                           .raycast = true,
+                                           .preserveAspect = false,
+                                           .type = Engine::Image::Type::Filled});
     fillImage.cornerRadius = 22;
-    fillImage.type = Engine::Image::Type::Filled;
     fillImage.fillMethod = Engine::Image::FillMethod::Horizontal;
     fillImage.fillAmount = 0;
-    Engine::RectOf(fill).Place({0, 0.5f}, {0, 0.5f}, {744, 44}, {8, 0});
     splash.imgLoadingFill = fillImage.SelfRef<Engine::Image>();
 
-    auto& icon = UiObject(rt, "LoadingIcon", fill);
-    auto& iconImage = icon.AddComponent<Engine::Image>();
-    iconImage.sprite = "Tower_Lv1";
-    iconImage.preserveAspect = true;
-    Engine::RectOf(icon).Place({0, 0.5f}, {0.5f, 0.5f}, {110, 110});
+    auto& icon = Kit::UiNode(rt, "LoadingIcon", &fill, kRects.loadingIcon);
+    Kit::AddImage(icon, {.sprite = "Tower_Lv1", .raycast = true});
     splash._iconRect = Engine::RectOf(icon).SelfRef<Engine::RectTransform>();
 
     root.SetActive(true);

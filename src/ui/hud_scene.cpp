@@ -9,6 +9,7 @@
 #include "combat/enemy_creater.h"
 #include "combat/heath_bar.h"
 #include "core/event_observer.h"
+#include "core/scene_kit/scene_kit.h"
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
 #include "engine/render/sprite_renderer.h"
@@ -24,7 +25,6 @@
 #include "ui/panels_scene.h"
 #include "ui/show_ui_coin_anim.h"
 #include "ui/sound_manager.h"
-#include "ui/ui_build.h"
 #include "ui/wave_slider.h"
 #include "ui/world_log_manager.h"
 
@@ -33,9 +33,48 @@ namespace Ostmere {
 namespace {
 
 using Engine::Vec2;
-using namespace UiBuild;
+using Kit::RectDef;
 
-constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1};
+// Where the HUD's pieces sit, in canvas pixels.
+struct HudRects {
+    // ---- money and settings ----
+    RectDef moneyBar{.size = {340, 96}, .pos = {200, -70}, .anchor = Kit::kTopLeft};
+    RectDef moneyIcon{.size = {80, 80}, .pos = {-125, 0}};
+    RectDef moneyTxt{.size = {230, 80}, .pos = {30, 0}};
+    RectDef settingBtn{.size = {120, 120}, .pos = {-80, -75}, .anchor = Kit::kTopRight};
+    RectDef settingIcon{.size = {76, 76}};
+    // ---- wave strip ----
+    RectDef waveStrip{.size = {600, 230}, .pos = {0, -150}, .anchor = Kit::kTop};
+    RectDef waveTxt{.size = {300, 60}, .pos = {0, 75}};
+    RectDef waveBar{.size = {380, 34}, .pos = {0, 20}};
+    RectDef waveFillArea{.size = {364, 22}};
+    RectDef fillEnd{.anchor = {1, 0.5f}};  // the fill's right end, where the sword rides
+    RectDef iconSword{.size = {72, 72}, .pos = {0, 6}};
+    RectDef currentWaveIcon{.size = {90, 90}, .pos = {-240, 20}};
+    RectDef nextWaveIcon{.size = {90, 90}, .pos = {240, 20}};
+    RectDef waveIconTxt{.size = {80, 60}};
+    RectDef waveMarkers{.size = {560, 44}, .pos = {0, -45}};
+    Vec2 waveMarker{40, 40};
+    Vec2 bossWaveMarker{48, 40};
+    float firstWaveMarkerX = -252;
+    float waveMarkerStep = 56;
+    RectDef waveTxtType2{.size = {300, 50}, .pos = {0, -95}};
+    RectDef mapIcon{.size = {70, 70}, .pos = {-230, -95}};
+    RectDef mapName{.size = {260, 44}, .pos = {-60, -95}};
+    // ---- banner: anchored at the centre of the screen, placed 350 px above it by each message
+    // ----
+    RectDef logBanner{.size = {900, 130}, .pos = {0, 350}};
+    RectDef warningVfx{.size = {700, 200}};
+    RectDef logCoin{.size = {70, 70}, .pos = {-200, 0}};
+    RectDef logTxt{.size = {880, 110}};
+    RectDef warningStrip{.size = {513.3333f, 120}, .pos = {0, 350}};
+    RectDef warningTxt{.size = {700, 110}};  // on the strip
+    // ---- new-monster fly-in and coins ----
+    RectDef newMonsterTarget{.size = {10, 10}, .pos = {110, -200}, .anchor = Kit::kTopLeft};
+    RectDef newMonsterIcon{.size = {140, 140}};
+    RectDef uiCoin{.size = {72, 72}};
+};
+constexpr HudRects kRects;
 
 // What `print state` reads of the gameplay screen.
 class HudReport : public Engine::Component {
@@ -65,36 +104,37 @@ class HudReport : public Engine::Component {
 
 void BuildMoneyAndButtons(Engine::Runtime& rt, Engine::GameObject& canvas,
                           GamePlayUIController& hud) {
-    auto& bar = Node(rt, "MoneyBar", &canvas, {340, 96}, {200, -70}, kTopLeft);
-    Picture(bar, "ui/MoneyBar").preserveAspect = false;
-    auto& coin = Node(rt, "MoneyIcon", &bar, {80, 80}, {-125, 0});
-    Picture(coin, "ui/IconCoin");
-    auto& money = Node(rt, "MoneyTxt", &bar, {230, 80}, {30, 0});
-    hud.moneyTxt = Label(money, "0", 52).SelfRef<Engine::Text>();
+    auto& bar = Kit::UiNode(rt, "MoneyBar", &canvas, kRects.moneyBar);
+    Kit::AddImage(bar, {.sprite = "ui/MoneyBar", .preserveAspect = false});
+    auto& coin = Kit::UiNode(rt, "MoneyIcon", &bar, kRects.moneyIcon);
+    Kit::AddImage(coin, {.sprite = "ui/IconCoin"});
+    auto& money = Kit::UiNode(rt, "MoneyTxt", &bar, kRects.moneyTxt);
+    hud.moneyTxt = Kit::AddLabel(money, {.text = "0", .fontSize = 52}).SelfRef<Engine::Text>();
 
-    auto& setting = Node(rt, "SettingBtn", &canvas, {120, 120}, {-80, -75}, kTopRight);
-    PressImage(setting, "ui/BtnRound").onClick.Add([] {
+    auto& setting = Kit::UiNode(rt, "SettingBtn", &canvas, kRects.settingBtn);
+    Kit::AddButton(setting, {.sprite = "ui/BtnRound"}).onClick.Add([] {
         if (auto* h = GamePlayUIController::Instance()) h->SettingUiOpen();
     });
-    auto& gear = Node(rt, "SettingIcon", &setting, {76, 76}, {});
-    Picture(gear, "ui/IconSettings");
+    auto& gear = Kit::UiNode(rt, "SettingIcon", &setting, kRects.settingIcon);
+    Kit::AddImage(gear, {.sprite = "ui/IconSettings"});
 }
 
 WaveSliderController& BuildWaveStrip(Engine::Runtime& rt, Engine::GameObject& canvas) {
-    auto& strip = Node(rt, "WaveStrip", &canvas, {600, 230}, {0, -150}, kTop);
+    auto& strip = Kit::UiNode(rt, "WaveStrip", &canvas, kRects.waveStrip);
     auto& wave = strip.AddComponent<WaveSliderController>();
 
-    auto& label = Node(rt, "WaveTxt", &strip, {300, 60}, {0, 75});
-    wave.waveIdTxtType1 = Label(label, "Wave 1", 46).SelfRef<Engine::Text>();
+    auto& label = Kit::UiNode(rt, "WaveTxt", &strip, kRects.waveTxt);
+    wave.waveIdTxtType1 =
+        Kit::AddLabel(label, {.text = "Wave 1", .fontSize = 46}).SelfRef<Engine::Text>();
 
     // The kill-progress bar between the current and the next wave's icons.
-    auto& barObj = Node(rt, "WaveBar", &strip, {380, 34}, {0, 20});
-    Picture(barObj, "ui/BarFrame").preserveAspect = false;
+    auto& barObj = Kit::UiNode(rt, "WaveBar", &strip, kRects.waveBar);
+    Kit::AddImage(barObj, {.sprite = "ui/BarFrame", .preserveAspect = false});
     auto& slider = barObj.AddComponent<Engine::Slider>();
     slider.interactable = false;
-    auto& fillArea = Node(rt, "FillArea", &barObj, {364, 22}, {});
-    auto& fill = Node(rt, "Fill", &fillArea, {0, 0}, {});
-    Picture(fill, "ui/BarFillOrange").preserveAspect = false;
+    auto& fillArea = Kit::UiNode(rt, "FillArea", &barObj, kRects.waveFillArea);
+    auto& fill = Kit::UiNode(rt, "Fill", &fillArea, {});
+    Kit::AddImage(fill, {.sprite = "ui/BarFillOrange", .preserveAspect = false});
     slider.fillRect = &Engine::RectOf(fill);
     auto& heath = barObj.AddComponent<HeathBar>();
     heath.slider = slider.SelfRef<Engine::Slider>();
@@ -102,94 +142,96 @@ WaveSliderController& BuildWaveStrip(Engine::Runtime& rt, Engine::GameObject& ca
 
     // The sword rides the fill's moving end while the wave is under way (neither no kill nor all
     // of them); its holder follows that end, the sword itself rocks.
-    auto& fillEnd = Node(rt, "RightCenter", &fill, {0, 0}, {}, {1, 0.5f});
-    auto& swordHolder = Node(rt, "IconSwordHolder", &barObj, {0, 0}, {});
+    auto& fillEnd = Kit::UiNode(rt, "RightCenter", &fill, kRects.fillEnd);
+    auto& swordHolder = Kit::UiNode(rt, "IconSwordHolder", &barObj, {});
     swordHolder.AddComponent<IconSwordHolder>().rightCenter = fillEnd.SelfRef();
-    auto& sword = Node(rt, "IconSword", &swordHolder, {72, 72}, {0, 6});
-    Picture(sword, "fx/Sword");
+    auto& sword = Kit::UiNode(rt, "IconSword", &swordHolder, kRects.iconSword);
+    Kit::AddImage(sword, {.sprite = "fx/Sword"});
     sword.AddComponent<IconSword>().endZ = 20;
     heath.iconSword = swordHolder.SelfRef();
     swordHolder.SetActive(false);
 
-    auto icon = [&rt, &strip](const char* name, float x) -> WaveSliderType1Icon& {
-        auto& obj = Node(rt, name, &strip, {90, 90}, {x, 20});
-        auto& img = Picture(obj, "ui/WaveMarker");
+    auto icon = [&rt, &strip](const char* name, const RectDef& rect) -> WaveSliderType1Icon& {
+        auto& obj = Kit::UiNode(rt, name, &strip, rect);
+        auto& img = Kit::AddImage(obj, {.sprite = "ui/WaveMarker"});
         auto& c = obj.AddComponent<WaveSliderType1Icon>();
         c.icon = img.SelfRef<Engine::Image>();
-        auto& num = Node(rt, std::string(name) + "Txt", &obj, {80, 60}, {});
-        c.waveIdTxt = Label(num, "1", 38).SelfRef<Engine::Text>();
+        auto& num = Kit::UiNode(rt, std::string(name) + "Txt", &obj, kRects.waveIconTxt);
+        c.waveIdTxt = Kit::AddLabel(num, {.text = "1", .fontSize = 38}).SelfRef<Engine::Text>();
         return c;
     };
-    wave.t1IconCurrent = icon("CurrentWaveIcon", -240).SelfRef<WaveSliderType1Icon>();
-    wave.t1IconNext = icon("NextWaveIcon", 240).SelfRef<WaveSliderType1Icon>();
+    wave.t1IconCurrent =
+        icon("CurrentWaveIcon", kRects.currentWaveIcon).SelfRef<WaveSliderType1Icon>();
+    wave.t1IconNext = icon("NextWaveIcon", kRects.nextWaveIcon).SelfRef<WaveSliderType1Icon>();
 
     // One marker a wave; the fifth and the tenth are boss waves.
-    auto& row = Node(rt, "WaveMarkers", &strip, {560, 44}, {0, -45});
+    auto& row = Kit::UiNode(rt, "WaveMarkers", &strip, kRects.waveMarkers);
     for (int i = 0; i < HudLayout::kWaveMarkers; ++i) {
         bool boss = i == 4 || i == 9;
-        auto& m = Node(rt, fmt::format("WaveMarker{}", i), &row, {boss ? 48.0f : 40.0f, 40},
-                       {-252.0f + 56.0f * static_cast<float>(i), 0});
-        auto& img = Picture(m, boss ? "ui/WaveMarkerBoss" : "ui/WaveMarker");
+        const float x = kRects.firstWaveMarkerX + kRects.waveMarkerStep * static_cast<float>(i);
+        auto& m =
+            Kit::UiNode(rt, fmt::format("WaveMarker{}", i), &row,
+                        {.size = boss ? kRects.bossWaveMarker : kRects.waveMarker, .pos = {x, 0}});
+        auto& img = Kit::AddImage(m, {.sprite = boss ? "ui/WaveMarkerBoss" : "ui/WaveMarker"});
         auto& marker = m.AddComponent<WaveSliderType_2>();
         marker.image = img.SelfRef<Engine::Image>();
         marker.isBoss = boss;
         wave.waveSliderType_2s.push_back(marker.SelfRef<WaveSliderType_2>());
     }
-    auto& overall = Node(rt, "WaveTxtType2", &strip, {300, 50}, {0, -95});
-    wave.waveIdTxtType2 = Label(overall, "Wave 1", 34).SelfRef<Engine::Text>();
+    auto& overall = Kit::UiNode(rt, "WaveTxtType2", &strip, kRects.waveTxtType2);
+    wave.waveIdTxtType2 =
+        Kit::AddLabel(overall, {.text = "Wave 1", .fontSize = 34}).SelfRef<Engine::Text>();
     overall.SetActive(false);  // this layout shows the level's own count
 
-    auto& map = Node(rt, "MapIcon", &strip, {70, 70}, {-230, -95});
-    wave.currentMapType1 = Picture(map, "").SelfRef<Engine::Image>();
-    auto& mapName = Node(rt, "MapName", &strip, {260, 44}, {-60, -95});
-    auto& mapLabel = Label(mapName, "", 32);
-    mapLabel.alignment = Engine::TextAnchor::MiddleLeft;
+    auto& map = Kit::UiNode(rt, "MapIcon", &strip, kRects.mapIcon);
+    wave.currentMapType1 = Kit::AddImage(map, {.preserveAspect = false}).SelfRef<Engine::Image>();
+    auto& mapName = Kit::UiNode(rt, "MapName", &strip, kRects.mapName);
+    auto& mapLabel =
+        Kit::AddLabel(mapName, {.fontSize = 32, .alignment = Engine::TextAnchor::MiddleLeft});
     wave.currentMapNameType1 = mapLabel.SelfRef<Engine::Text>();
     return wave;
 }
 
 void BuildBanner(Engine::Runtime& rt, Engine::GameObject& canvas, ShowUI_Log& log) {
-    // The banner: anchored at the centre of the screen, placed 350 px above it by each message.
-    auto& banner = Node(rt, "LogBanner", &canvas, {900, 130}, {0, 350});
+    auto& banner = Kit::UiNode(rt, "LogBanner", &canvas, kRects.logBanner);
     log.logCanvasGroup = banner.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
     log.logRect = Engine::RectOf(banner).SelfRef<Engine::RectTransform>();
-    auto& glow = Node(rt, "WarningVfx", &banner, {700, 200}, {});
-    Picture(glow, "ui/Glow").color = Engine::Color(1, 0.3f, 0.2f, 0.7f);
+    auto& glow = Kit::UiNode(rt, "WarningVfx", &banner, kRects.warningVfx);
+    Kit::AddImage(glow, {.sprite = "ui/Glow", .color = Engine::Color(1, 0.3f, 0.2f, 0.7f)});
     log.warningVfx = glow.SelfRef();
-    auto& coin = Node(rt, "LogCoin", &banner, {70, 70}, {-200, 0});
-    Picture(coin, "ui/IconCoin");
+    auto& coin = Kit::UiNode(rt, "LogCoin", &banner, kRects.logCoin);
+    Kit::AddImage(coin, {.sprite = "ui/IconCoin"});
     log.coin = coin.SelfRef();
-    auto& text = Node(rt, "LogTxt", &banner, {880, 110}, {});
-    log.logTxt = Label(text, "", 70).SelfRef<Engine::Text>();
+    auto& text = Kit::UiNode(rt, "LogTxt", &banner, kRects.logTxt);
+    log.logTxt = Kit::AddLabel(text, {.fontSize = 70}).SelfRef<Engine::Text>();
     banner.SetActive(false);
 
     // The warning strip and its text, each with its own opacity. The text is the strip's child,
     // so the strip's fade takes the text along.
-    auto& strip = Node(rt, "WarningStrip", &canvas, {513.3333f, 120}, {0, 350});
+    auto& strip = Kit::UiNode(rt, "WarningStrip", &canvas, kRects.warningStrip);
     log.bgCanvasGroupWarning =
         strip.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
-    auto& stripImg = Picture(strip, "ui/Banner");
-    stripImg.preserveAspect = false;
-    stripImg.color = Engine::Color(0.85f, 0.15f, 0.15f, 1);
+    Kit::AddImage(strip, {.sprite = "ui/Banner",
+                          .color = Engine::Color(0.85f, 0.15f, 0.15f, 1),
+                          .preserveAspect = false});
     log.bgRectWarning = Engine::RectOf(strip).SelfRef<Engine::RectTransform>();
-    auto& wtext = Node(rt, "WarningTxt", &strip, {700, 110}, {});
+    auto& wtext = Kit::UiNode(rt, "WarningTxt", &strip, kRects.warningTxt);
     log.logCanvasGroupWarning =
         wtext.AddComponent<Engine::CanvasGroup>().SelfRef<Engine::CanvasGroup>();
-    log.logTxtWarning = Label(wtext, "", 70).SelfRef<Engine::Text>();
+    log.logTxtWarning = Kit::AddLabel(wtext, {.fontSize = 70}).SelfRef<Engine::Text>();
     log.logRectWarning = Engine::RectOf(wtext).SelfRef<Engine::RectTransform>();
     strip.SetActive(false);
 }
 
 void BuildFlyIn(Engine::Runtime& rt, Engine::GameObject& canvas, GamePlayUIController& hud) {
-    auto& target = Node(rt, "NewMonsterTarget", &canvas, {10, 10}, {110, -200}, kTopLeft);
+    auto& target = Kit::UiNode(rt, "NewMonsterTarget", &canvas, kRects.newMonsterTarget);
     hud.target = Engine::RectOf(target).SelfRef<Engine::RectTransform>();
-    auto& icon = Node(rt, "NewMonsterIcon", &canvas, {140, 140}, {});
-    hud.newMonsterIcon = Picture(icon, "").SelfRef<Engine::Image>();
+    auto& icon = Kit::UiNode(rt, "NewMonsterIcon", &canvas, kRects.newMonsterIcon);
+    hud.newMonsterIcon = Kit::AddImage(icon, {.preserveAspect = false}).SelfRef<Engine::Image>();
     icon.SetActive(false);
 
-    auto& black = Fill(rt, "BlackLoad", &canvas);
-    auto& cover = Picture(black, "");
-    cover.color = Engine::Color(0, 0, 0, 1);
+    auto& black = Kit::UiFill(rt, "BlackLoad", &canvas);
+    Kit::AddImage(black, {.color = Engine::Color(0, 0, 0, 1), .preserveAspect = false});
     auto& group = black.AddComponent<Engine::CanvasGroup>();
     group.alpha = 0;
     group.blocksRaycasts = false;
@@ -199,7 +241,7 @@ void BuildFlyIn(Engine::Runtime& rt, Engine::GameObject& canvas, GamePlayUIContr
 void BuildCoinShower(Engine::Runtime& rt, GamePlayUIController& hud) {
     auto& canvas = rt.CreateObject("CoinCanvas");
     canvas.AddComponent<Engine::Canvas>().sortingOrder = HudLayout::kCoinSortingOrder;
-    auto& holder = Fill(rt, "CoinHolder", &canvas);
+    auto& holder = Kit::UiFill(rt, "CoinHolder", &canvas);
     auto& anim = holder.AddComponent<ShowUI_CoinAnim>();
     anim.coinHolder = holder.SelfRef();
     anim.target = Engine::RectOf(*rt.Find("MoneyIcon")).gameObject().SelfRef();
@@ -221,8 +263,8 @@ void RegisterHudTemplates(Engine::Runtime& rt) {
     if (!rt.HasTemplate("UiCoin"))
         rt.RegisterTemplate("UiCoin", [](Engine::GameObject& root) {
             root.SetLayer(Engine::kUiLayer);
-            root.AddComponent<Engine::RectTransform>().Place(kCentre, kCentre, {72, 72});
-            Picture(root, "fx/Coin");
+            Kit::AddRect(root, kRects.uiCoin);
+            Kit::AddImage(root, {.sprite = "fx/Coin"});
         });
     if (!rt.HasTemplate(kLogTxtTemplate))
         rt.RegisterTemplate(kLogTxtTemplate, [](Engine::GameObject& root) {
@@ -231,12 +273,9 @@ void RegisterHudTemplates(Engine::Runtime& rt) {
             auto& t = text.AddComponent<Engine::WorldText>();
             t.fontSize = 0.26f;
             t.sortingOrder = 120;
-            auto& icon = rt.CreateObject("Icon", &root);
-            icon.transform().SetLocalPosition({-0.38f, 0, 0});
-            auto& s = icon.AddComponent<Engine::SpriteRenderer>();
-            s.sprite = "fx/Coin";
-            s.size = {0.32f, 0.32f};
-            s.sortingOrder = 120;
+            auto& icon = Kit::WorldNode(rt, "Icon", &root, {-0.38f, 0, 0});
+            Kit::AddSprite(icon,
+                           {.sprite = "fx/Coin", .size = {0.32f, 0.32f}, .sortingOrder = 120});
             root.AddComponent<ShowLogTxt>();
         });
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/scene_kit/scene_kit.h"
 #include "engine/core/runtime.h"
 #include "engine/render/particles.h"
 #include "engine/ui/canvas.h"
@@ -15,52 +16,93 @@
 #include "ui/hud_scene.h"
 #include "ui/progress_bar.h"
 #include "ui/setting_ui.h"
-#include "ui/ui_build.h"
 
 namespace Ostmere {
 
 namespace {
 
 using Engine::Vec2;
-using namespace UiBuild;
+using Kit::RectDef;
 
 constexpr float kFadeIn = 0.35f;
 constexpr float kFadeOut = 0.25f;
 
+// Where the panels' pieces sit, in canvas pixels.
+struct PanelRects {
+    // ---- the end cards ----
+    RectDef popup{.size = {860, 980}, .pos = {0, 40}};
+    RectDef flag{.size = {760, 170}, .pos = {0, 470}};
+    RectDef titleTxt{.size = {700, 120}, .pos = {0, 8}};
+    RectDef waveIdTxt{.size = {600, 80}, .pos = {0, 320}};
+    RectDef reward{.size = {560, 140}, .pos = {0, 150}};
+    RectDef rewardCoin{.size = {110, 110}, .pos = {-170, 0}};
+    RectDef rewardTxt{.size = {340, 120}, .pos = {60, 0}};
+    RectDef claimx2Btn{.size = {440, 150}, .pos = {0, -250}};
+    RectDef adIcon{.size = {70, 70}, .pos = {-150, 0}};
+    RectDef claimx2Txt{.size = {300, 100}, .pos = {30, 0}};
+    RectDef claimBtn{.size = {300, 110}, .pos = {0, -400}};
+    RectDef claimTxt{.size = {260, 90}};
+    // ---- the map progress bar on the cards ----
+    RectDef progressBar{.size = {640, 150}, .pos = {0, -60}};
+    RectDef track{.size = {420, 38}, .pos = {0, 10}};
+    RectDef trackFillArea{.size = {404, 26}};
+    RectDef perTxt{.size = {200, 40}};
+    RectDef currentMap{.size = {100, 100}, .pos = {-270, 10}};
+    RectDef currentMapName{.size = {220, 40}, .pos = {-270, -60}};
+    RectDef nextMap{.size = {100, 100}, .pos = {270, 10}};
+    RectDef nextMapName{.size = {220, 40}, .pos = {270, -60}};
+    // ---- the settings panel ----
+    RectDef popRect{.size = {760, 760}, .pos = {0, 60}};
+    RectDef header{.size = {600, 130}, .pos = {0, 330}};
+    RectDef headerTxt{.size = {560, 100}};
+    RectDef switchHolder{.size = {1, 1}};
+    RectDef soundRow{.size = {640, 130}, .pos = {0, 160}};
+    RectDef musicRow{.size = {640, 130}, .pos = {0, 10}};
+    RectDef vibrateRow{.size = {640, 130}, .pos = {0, -140}};
+    RectDef switchIcon{.size = {100, 100}, .pos = {-250, 0}};
+    RectDef switchCaption{.size = {260, 80}, .pos = {-70, 0}};
+    RectDef switchTrack{.size = {180, 84}, .pos = {200, 0}};
+    RectDef switchKnob{.size = {70, 70}, .pos = {46, 0}};
+    RectDef closeBtn{.size = {110, 110}, .pos = {330, 330}};
+    RectDef closeIcon{.size = {64, 64}};
+};
+constexpr PanelRects kRects;
+
 // A panel object covering the screen: a dimmed backdrop that swallows the pointer.
 Engine::GameObject& PanelRoot(Engine::Runtime& rt, const std::string& name,
                               Engine::GameObject& canvas) {
-    auto& root = Fill(rt, name, &canvas);
-    auto& dim = Picture(root, "", true);
-    dim.color = Engine::Color(0.03f, 0.05f, 0.1f, 0.0f);
+    auto& root = Kit::UiFill(rt, name, &canvas);
+    Kit::AddImage(root, {.color = Engine::Color(0.03f, 0.05f, 0.1f, 0.0f),
+                         .raycast = true,
+                         .preserveAspect = false});
     root.AddComponent<Engine::CanvasGroup>();
     return root;
 }
 
 ProgressBar& BuildProgressBar(Engine::Runtime& rt, Engine::GameObject& parent) {
-    auto& obj = Node(rt, "ProgressBar", &parent, {640, 150}, {0, -60});
+    auto& obj = Kit::UiNode(rt, "ProgressBar", &parent, kRects.progressBar);
     auto& bar = obj.AddComponent<ProgressBar>();
-    auto& track = Node(rt, "Track", &obj, {420, 38}, {0, 10});
-    Picture(track, "ui/BarFrame").preserveAspect = false;
+    auto& track = Kit::UiNode(rt, "Track", &obj, kRects.track);
+    Kit::AddImage(track, {.sprite = "ui/BarFrame", .preserveAspect = false});
     auto& slider = track.AddComponent<Engine::Slider>();
     slider.interactable = false;
-    auto& area = Node(rt, "FillArea", &track, {404, 26}, {});
-    auto& fill = Node(rt, "Fill", &area, {0, 0}, {});
-    Picture(fill, "ui/BarFillBlue").preserveAspect = false;
+    auto& area = Kit::UiNode(rt, "FillArea", &track, kRects.trackFillArea);
+    auto& fill = Kit::UiNode(rt, "Fill", &area, {});
+    Kit::AddImage(fill, {.sprite = "ui/BarFillBlue", .preserveAspect = false});
     slider.fillRect = &Engine::RectOf(fill);
     bar.progressBar = slider.SelfRef<Engine::Slider>();
-    auto& per = Node(rt, "PerTxt", &track, {200, 40}, {});
-    bar.per = Label(per, "0%", 30).SelfRef<Engine::Text>();
+    auto& per = Kit::UiNode(rt, "PerTxt", &track, kRects.perTxt);
+    bar.per = Kit::AddLabel(per, {.text = "0%", .fontSize = 30}).SelfRef<Engine::Text>();
 
-    auto map = [&rt, &obj](const char* name, float x, Engine::Ref<Engine::Image>& img,
-                           Engine::Ref<Engine::Text>& label) {
-        auto& icon = Node(rt, name, &obj, {100, 100}, {x, 10});
-        img = Picture(icon, "").SelfRef<Engine::Image>();
-        auto& text = Node(rt, std::string(name) + "Name", &obj, {220, 40}, {x, -60});
-        label = Label(text, "", 28).SelfRef<Engine::Text>();
+    auto map = [&rt, &obj](const char* name, const RectDef& iconRect, const RectDef& nameRect,
+                           Engine::Ref<Engine::Image>& img, Engine::Ref<Engine::Text>& label) {
+        auto& icon = Kit::UiNode(rt, name, &obj, iconRect);
+        img = Kit::AddImage(icon, {.preserveAspect = false}).SelfRef<Engine::Image>();
+        auto& text = Kit::UiNode(rt, std::string(name) + "Name", &obj, nameRect);
+        label = Kit::AddLabel(text, {.fontSize = 28}).SelfRef<Engine::Text>();
     };
-    map("CurrentMap", -270, bar.currentMap, bar.currentMapName);
-    map("NextMap", 270, bar.nextMap, bar.nextMapName);
+    map("CurrentMap", kRects.currentMap, kRects.currentMapName, bar.currentMap, bar.currentMapName);
+    map("NextMap", kRects.nextMap, kRects.nextMapName, bar.nextMap, bar.nextMapName);
     return bar;
 }
 
@@ -72,41 +114,44 @@ Card& BuildCard(Engine::Runtime& rt, Engine::GameObject& canvas, const std::stri
     card.fadeInDur = kFadeIn;
     card.fadeOutDur = kFadeOut;
 
-    auto& popup = Node(rt, "Popup", &root, {860, 980}, {0, 40});
-    Picture(popup, "ui/Card").preserveAspect = false;
+    auto& popup = Kit::UiNode(rt, "Popup", &root, kRects.popup);
+    Kit::AddImage(popup, {.sprite = "ui/Card", .preserveAspect = false});
     card.popup = Engine::RectOf(popup).SelfRef<Engine::RectTransform>();
 
-    auto& flag = Node(rt, "Flag", &popup, {760, 170}, {0, 470});
-    Picture(flag, "ui/Banner").preserveAspect = false;
+    auto& flag = Kit::UiNode(rt, "Flag", &popup, kRects.flag);
+    Kit::AddImage(flag, {.sprite = "ui/Banner", .preserveAspect = false});
     card.flag = Engine::RectOf(flag).SelfRef<Engine::RectTransform>();
-    auto& titleObj = Node(rt, "TitleTxt", &flag, {700, 120}, {0, 8});
-    Label(titleObj, title, 76, titleColor);
+    auto& titleObj = Kit::UiNode(rt, "TitleTxt", &flag, kRects.titleTxt);
+    Kit::AddLabel(titleObj, {.text = title, .fontSize = 76, .color = titleColor});
 
-    auto& wave = Node(rt, "WaveIdTxt", &popup, {600, 80}, {0, 320});
-    card.waveIdTxt = Label(wave, "Wave 1", 60).SelfRef<Engine::Text>();
+    auto& wave = Kit::UiNode(rt, "WaveIdTxt", &popup, kRects.waveIdTxt);
+    card.waveIdTxt =
+        Kit::AddLabel(wave, {.text = "Wave 1", .fontSize = 60}).template SelfRef<Engine::Text>();
 
-    auto& rewardRow = Node(rt, "Reward", &popup, {560, 140}, {0, 150});
-    auto& coin = Node(rt, "RewardCoin", &rewardRow, {110, 110}, {-170, 0});
-    Picture(coin, "ui/IconCoin");
-    auto& reward = Node(rt, "RewardTxt", &rewardRow, {340, 120}, {60, 0});
+    auto& rewardRow = Kit::UiNode(rt, "Reward", &popup, kRects.reward);
+    auto& coin = Kit::UiNode(rt, "RewardCoin", &rewardRow, kRects.rewardCoin);
+    Kit::AddImage(coin, {.sprite = "ui/IconCoin"});
+    auto& reward = Kit::UiNode(rt, "RewardTxt", &rewardRow, kRects.rewardTxt);
     card.rewardTxt =
-        Label(reward, "0", 90, Engine::Color(1, 0.85f, 0.25f, 1)).template SelfRef<Engine::Text>();
+        Kit::AddLabel(reward,
+                      {.text = "0", .fontSize = 90, .color = Engine::Color(1, 0.85f, 0.25f, 1)})
+            .template SelfRef<Engine::Text>();
 
     card.progressBar = BuildProgressBar(rt, popup).template SelfRef<ProgressBar>();
 
     Card* self = &card;
-    auto& x2 = Node(rt, "Claimx2Btn", &popup, {440, 150}, {0, -250});
-    PressImage(x2, "ui/BtnGreen").onClick.Add([self] { self->Claimx2(); });
-    auto& ad = Node(rt, "AdIcon", &x2, {70, 70}, {-150, 0});
-    Picture(ad, "ui/IconAd");
-    auto& x2Txt = Node(rt, "Claimx2Txt", &x2, {300, 100}, {30, 0});
-    Label(x2Txt, "Claim x2", 56);
+    auto& x2 = Kit::UiNode(rt, "Claimx2Btn", &popup, kRects.claimx2Btn);
+    Kit::AddButton(x2, {.sprite = "ui/BtnGreen"}).onClick.Add([self] { self->Claimx2(); });
+    auto& ad = Kit::UiNode(rt, "AdIcon", &x2, kRects.adIcon);
+    Kit::AddImage(ad, {.sprite = "ui/IconAd"});
+    auto& x2Txt = Kit::UiNode(rt, "Claimx2Txt", &x2, kRects.claimx2Txt);
+    Kit::AddLabel(x2Txt, {.text = "Claim x2", .fontSize = 56});
     card.claimx2Btn = Engine::RectOf(x2).SelfRef<Engine::RectTransform>();
 
-    auto& claim = Node(rt, "ClaimBtn", &popup, {300, 110}, {0, -400});
-    PressImage(claim, "ui/BtnYellow").onClick.Add([self] { self->Claim(); });
-    auto& claimTxt = Node(rt, "ClaimTxt", &claim, {260, 90}, {});
-    Label(claimTxt, "Claim", 48);
+    auto& claim = Kit::UiNode(rt, "ClaimBtn", &popup, kRects.claimBtn);
+    Kit::AddButton(claim, {.sprite = "ui/BtnYellow"}).onClick.Add([self] { self->Claim(); });
+    auto& claimTxt = Kit::UiNode(rt, "ClaimTxt", &claim, kRects.claimTxt);
+    Kit::AddLabel(claimTxt, {.text = "Claim", .fontSize = 48});
     card.claimBtn = Engine::RectOf(claim).SelfRef<Engine::RectTransform>();
     return card;
 }
@@ -147,18 +192,20 @@ std::vector<Engine::Ref<Engine::GameObject>> BuildConfetti(Engine::Runtime& rt) 
 }
 
 SettingToggleController& BuildSwitch(Engine::Runtime& rt, Engine::GameObject& parent,
-                                     SettingToggleController& toggle, const char* name, float y,
-                                     const char* iconSprite, const char* caption) {
-    auto& row = Node(rt, name, &parent, {640, 130}, {0, y});
-    auto& icon = Node(rt, "Icon", &row, {100, 100}, {-250, 0});
-    Picture(icon, iconSprite);
-    auto& text = Node(rt, "Caption", &row, {260, 80}, {-70, 0});
-    Label(text, caption, 48).alignment = Engine::TextAnchor::MiddleLeft;
-    auto& track = Node(rt, std::string(name) + "Toggle", &row, {180, 84}, {200, 0});
-    auto& button = PressImage(track, "ui/ToggleTrackOn");
+                                     SettingToggleController& toggle, const char* name,
+                                     const RectDef& rowRect, const char* iconSprite,
+                                     const char* caption) {
+    auto& row = Kit::UiNode(rt, name, &parent, rowRect);
+    auto& icon = Kit::UiNode(rt, "Icon", &row, kRects.switchIcon);
+    Kit::AddImage(icon, {.sprite = iconSprite});
+    auto& text = Kit::UiNode(rt, "Caption", &row, kRects.switchCaption);
+    Kit::AddLabel(text,
+                  {.text = caption, .fontSize = 48, .alignment = Engine::TextAnchor::MiddleLeft});
+    auto& track = Kit::UiNode(rt, std::string(name) + "Toggle", &row, kRects.switchTrack);
+    auto& button = Kit::AddButton(track, {.sprite = "ui/ToggleTrackOn"});
     toggle.toggleImg = track.GetComponent<Engine::Image>()->SelfRef<Engine::Image>();
-    auto& knob = Node(rt, "Handle", &track, {70, 70}, {46, 0});
-    Picture(knob, "ui/ToggleKnob");
+    auto& knob = Kit::UiNode(rt, "Handle", &track, kRects.switchKnob);
+    Kit::AddImage(knob, {.sprite = "ui/ToggleKnob"});
     toggle.handleRect = Engine::RectOf(knob).SelfRef<Engine::RectTransform>();
     SettingToggleController* t = &toggle;
     button.onClick.Add([t] { t->OnClick(); });
@@ -170,30 +217,30 @@ SettingUIHandler& BuildSettings(Engine::Runtime& rt, Engine::GameObject& canvas)
     auto& panel = root.AddComponent<SettingUIHandler>();
     panel.fadeInDur = kFadeIn;
     panel.fadeOutDur = kFadeOut;
-    auto& card = Node(rt, "PopRect", &root, {760, 760}, {0, 60});
-    Picture(card, "ui/Panel").preserveAspect = false;
+    auto& card = Kit::UiNode(rt, "PopRect", &root, kRects.popRect);
+    Kit::AddImage(card, {.sprite = "ui/Panel", .preserveAspect = false});
     panel.popRect = Engine::RectOf(card).SelfRef<Engine::RectTransform>();
-    auto& header = Node(rt, "Header", &card, {600, 130}, {0, 330});
-    Picture(header, "ui/PanelHeader").preserveAspect = false;
-    auto& title = Node(rt, "TitleTxt", &header, {560, 100}, {});
-    Label(title, "Settings", 64);
+    auto& header = Kit::UiNode(rt, "Header", &card, kRects.header);
+    Kit::AddImage(header, {.sprite = "ui/PanelHeader", .preserveAspect = false});
+    auto& title = Kit::UiNode(rt, "TitleTxt", &header, kRects.headerTxt);
+    Kit::AddLabel(title, {.text = "Settings", .fontSize = 64});
 
     // Each switch is a component on its own row, so it starts with the panel.
-    auto& soundRow = Node(rt, "SoundRow", &card, {1, 1}, {});
-    BuildSwitch(rt, soundRow, soundRow.AddComponent<SoundController>(), "Sound", 160,
+    auto& soundRow = Kit::UiNode(rt, "SoundRow", &card, kRects.switchHolder);
+    BuildSwitch(rt, soundRow, soundRow.AddComponent<SoundController>(), "Sound", kRects.soundRow,
                 "ui/IconSound", "Sound");
-    auto& musicRow = Node(rt, "MusicRow", &card, {1, 1}, {});
-    BuildSwitch(rt, musicRow, musicRow.AddComponent<MusicController>(), "Music", 10, "ui/IconMusic",
-                "Music");
-    auto& vibRow = Node(rt, "VibrateRow", &card, {1, 1}, {});
-    BuildSwitch(rt, vibRow, vibRow.AddComponent<VibrateController>(), "Vibrate", -140,
+    auto& musicRow = Kit::UiNode(rt, "MusicRow", &card, kRects.switchHolder);
+    BuildSwitch(rt, musicRow, musicRow.AddComponent<MusicController>(), "Music", kRects.musicRow,
+                "ui/IconMusic", "Music");
+    auto& vibRow = Kit::UiNode(rt, "VibrateRow", &card, kRects.switchHolder);
+    BuildSwitch(rt, vibRow, vibRow.AddComponent<VibrateController>(), "Vibrate", kRects.vibrateRow,
                 "ui/IconVibration", "Vibration");
 
-    auto& close = Node(rt, "CloseBtn", &card, {110, 110}, {330, 330});
+    auto& close = Kit::UiNode(rt, "CloseBtn", &card, kRects.closeBtn);
     SettingUIHandler* self = &panel;
-    PressImage(close, "ui/BtnRed").onClick.Add([self] { self->CloseBtn(); });
-    auto& x = Node(rt, "CloseIcon", &close, {64, 64}, {});
-    Picture(x, "ui/IconClose");
+    Kit::AddButton(close, {.sprite = "ui/BtnRed"}).onClick.Add([self] { self->CloseBtn(); });
+    auto& x = Kit::UiNode(rt, "CloseIcon", &close, kRects.closeIcon);
+    Kit::AddImage(x, {.sprite = "ui/IconClose"});
     root.SetActive(false);
     return panel;
 }
