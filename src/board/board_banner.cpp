@@ -6,19 +6,7 @@
 
 namespace Ostmere {
 
-namespace {
-struct BannerSlot {
-    Engine::Ref<BoardBanner> banner;
-};
-}  // namespace
-
-BoardBanner* BoardBanner::Instance() {
-    auto* slot = Engine::Runtime::Current().TryGet<BannerSlot>();
-    return slot ? slot->banner.Get() : nullptr;
-}
-
-void BoardBanner::Awake() {
-    runtime().Get<BannerSlot>().banner = SelfRef<BoardBanner>();
+void BoardBanner::OnSingletonAwake() {
     gameObject().SetActive(false);
 }
 

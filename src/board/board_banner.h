@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -13,10 +14,10 @@ class Text;
 
 namespace Ostmere {
 
-class BoardBanner : public Engine::Component {
+// The strip created last is the one shown.
+class BoardBanner : public Singleton<BoardBanner, SingletonRule::LatestTakesOver> {
   public:
     static constexpr float kShowSeconds = 2.0f;
-    static BoardBanner* Instance();  // of the current runtime, or null
 
     Engine::Text* text = nullptr;  // the strip's label (a child of this object)
 
@@ -24,7 +25,7 @@ class BoardBanner : public Engine::Component {
     // The text while the strip is shown, else empty.
     std::string VisibleText() const;
 
-    void Awake() override;
+    void OnSingletonAwake() override;
 
   private:
     Engine::Routine HideLater();

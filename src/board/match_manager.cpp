@@ -28,10 +28,6 @@ namespace Ostmere {
 
 namespace {
 
-struct MatchManagerSlot {
-    Engine::Ref<MatchManager> instance;
-};
-
 GameManager* Manager() {
     return GameManager::Instance();
 }
@@ -85,18 +81,7 @@ int MatchManager::MathLevel(int gameId, int waveId) {
 
 // ---- singleton and lifecycle ----
 
-MatchManager* MatchManager::Instance() {
-    auto* slot = Engine::Runtime::Current().TryGet<MatchManagerSlot>();
-    return slot ? slot->instance.Get() : nullptr;
-}
-
-void MatchManager::Awake() {
-    auto& slot = runtime().Get<MatchManagerSlot>();
-    if (!slot.instance)
-        slot.instance = SelfRef<MatchManager>();
-    else if (slot.instance.Get() != this)
-        runtime().Destroy(gameObject());
-    if (keepAlive) gameObject().SetKeepAlive(true);
+void MatchManager::OnSingletonAwake() {
     hits_.reserve(16);
     report_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
         nlohmann::json cells = nlohmann::json::array();

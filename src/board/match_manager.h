@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -44,10 +45,8 @@ struct BoardCell {
     bool operator==(const BoardCell&) const = default;
 };
 
-class MatchManager : public Engine::Component {
+class MatchManager : public Singleton<MatchManager> {
   public:
-    static MatchManager* Instance();
-
     // ---- formulas (single precision where the game computes so, widened afterwards) ----
     static double MathPriceTower(int _wasBought);
     // The kill reward: the level's constant earn for this wave × the current price factor.
@@ -60,7 +59,6 @@ class MatchManager : public Engine::Component {
     static int MathLevel(int gameId, int waveId);
 
     // ---- designer data ----
-    bool keepAlive = false;
     int gridSize = 1;
     std::string baseTile = "BoardTile";  // template of an empty cell's tile
     Engine::Ref<Engine::GameObject> baseHolder;
@@ -103,7 +101,7 @@ class MatchManager : public Engine::Component {
     void CheckPurChasedTower(const TowerSO& towerSO);
 
     // ---- component ----
-    void Awake() override;
+    void OnSingletonAwake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

@@ -25,10 +25,6 @@ namespace Ostmere {
 
 namespace {
 
-struct MergeUiHandlerSlot {
-    Engine::Ref<MergeUiHandler> instance;
-};
-
 // The bench merge's two flying turrets start this far either side of the slot: half a unit of
 // the battle camera (192 canvas pixels a unit).
 constexpr float kMergeOffset = 0.5f * Engine::Camera::kReferenceHeight / 10.0f;
@@ -62,18 +58,7 @@ Engine::Vec3 UiToWorld(Engine::GameObject& uiObject, float z) {
     return {w.x, w.y, z};
 }
 
-MergeUiHandler* MergeUiHandler::Instance() {
-    auto* slot = Engine::Runtime::Current().TryGet<MergeUiHandlerSlot>();
-    return slot ? slot->instance.Get() : nullptr;
-}
-
-void MergeUiHandler::Awake() {
-    auto& slot = runtime().Get<MergeUiHandlerSlot>();
-    if (!slot.instance)
-        slot.instance = SelfRef<MergeUiHandler>();
-    else if (slot.instance.Get() != this)
-        runtime().Destroy(gameObject());
-    if (keepAlive) gameObject().SetKeepAlive(true);
+void MergeUiHandler::OnSingletonAwake() {
     report_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
         nlohmann::json slots = nlohmann::json::array();
         for (auto& base : towerUiBases) {

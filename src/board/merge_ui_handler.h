@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -26,18 +27,16 @@ class TowerUi;
 class TowerUiBase;
 class SellBtn;
 
-class MergeUiHandler : public Engine::Component,
+class MergeUiHandler : public Singleton<MergeUiHandler>,
                        public Engine::IPointerDownHandler,
                        public Engine::IInitializePotentialDragHandler,
                        public Engine::IDragHandler,
                        public Engine::IPointerUpHandler {
   public:
-    static MergeUiHandler* Instance();
     // The bench merge: both turrets fly together over 0.2 s of real time.
     static constexpr float kMergeFly = 0.2f;
 
     // ---- designer data ----
-    bool keepAlive = false;
     std::vector<Engine::Ref<TowerUiBase>> towerUiBases;  // slot order = where new turrets land
     Engine::Ref<Engine::RectTransform> holder;  // the dragged turret follows the pointer in it
     Engine::Ref<Engine::GameObject> towerUiHolder;
@@ -73,7 +72,7 @@ class MergeUiHandler : public Engine::Component,
     // A new monster kind is being introduced: end any drag where the pointer is.
     void OnNewMonsterShow();
 
-    void Awake() override;
+    void OnSingletonAwake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -8,26 +8,6 @@
 
 namespace Ostmere {
 
-namespace {
-struct TowerCreaterSlot {
-    Engine::Ref<TowerCreater> instance;
-};
-}  // namespace
-
-TowerCreater* TowerCreater::Instance() {
-    auto* slot = Engine::Runtime::Current().TryGet<TowerCreaterSlot>();
-    return slot ? slot->instance.Get() : nullptr;
-}
-
-void TowerCreater::Awake() {
-    auto& slot = runtime().Get<TowerCreaterSlot>();
-    if (!slot.instance)
-        slot.instance = SelfRef<TowerCreater>();
-    else if (slot.instance.Get() != this)
-        runtime().Destroy(gameObject());
-    if (keepAlive) gameObject().SetKeepAlive(true);
-}
-
 const TowerSO* TowerCreater::NameToTowerSO(const std::string& _towerName) const {
     for (const TowerSO& so : towerSOs)
         if (so.towerName == _towerName) return &so;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/tower_so.h"
+#include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 
 namespace Engine {
@@ -17,12 +18,10 @@ class GameObject;
 
 namespace Ostmere {
 
-class TowerCreater : public Engine::Component {
+class TowerCreater : public Singleton<TowerCreater> {
   public:
     // The first catalog created in this runtime (a later one destroys its own object).
-    static TowerCreater* Instance();
 
-    bool keepAlive = false;               // designer data
     std::vector<TowerSO> towerSOs;        // designer order
     std::string towerBase = "TowerBase";  // template of a board turret
 
@@ -37,8 +36,6 @@ class TowerCreater : public Engine::Component {
     // A board turret of that kind standing at world (xBoard, yBoard, 0), its stats, cell, look,
     // projectile and level set; raises OnSpawnNewTower. Null (logged) for an unknown kind.
     Engine::GameObject* CreateTowerByName(const std::string& towerName, int xBoard, int yBoard);
-
-    void Awake() override;
 };
 
 }  // namespace Ostmere

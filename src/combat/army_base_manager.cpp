@@ -26,10 +26,6 @@ namespace Ostmere {
 
 namespace {
 
-struct ArmyBaseSlot {
-    Engine::Ref<ArmyBaseManager> instance;
-};
-
 std::vector<ArmyBaseSO> ReadBases(const Engine::JsonDoc& doc) {
     std::vector<ArmyBaseSO> out;
     Engine::JsonNode list = doc.Root()["bases"];
@@ -105,20 +101,7 @@ void BaseWallVibrate::SetSpriteByState(BaseWallStates state) {
 
 // ---- base ----
 
-ArmyBaseManager* ArmyBaseManager::Instance() {
-    auto* slot = Engine::Runtime::Current().TryGet<ArmyBaseSlot>();
-    return slot ? slot->instance.Get() : nullptr;
-}
-
-void ArmyBaseManager::Awake() {
-    auto& slot = runtime().Get<ArmyBaseSlot>();
-    if (!slot.instance)
-        slot.instance = SelfRef<ArmyBaseManager>();
-    else if (slot.instance.Get() != this) {
-        runtime().Destroy(gameObject());
-        return;
-    }
-    if (isDontDestroyOnLoad) gameObject().SetKeepAlive(true);
+void ArmyBaseManager::OnSingletonAwake() {
     report_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
         out["baseHealth"] = armyBaseHealth_;
         out["baseMaxHealth"] = maxHealth;

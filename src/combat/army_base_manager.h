@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -58,11 +59,8 @@ class BaseWallVibrate : public Engine::Component {
     Engine::Tween move_;
 };
 
-class ArmyBaseManager : public Engine::Component {
+class ArmyBaseManager : public Singleton<ArmyBaseManager> {
   public:
-    static ArmyBaseManager* Instance();
-
-    bool isDontDestroyOnLoad = false;
     std::vector<ArmyBaseSO> armyBaseSOs;
     const ArmyBaseSO* currentArmyBase = nullptr;
     Engine::Ref<Engine::WorldText> levelTxt;
@@ -98,7 +96,7 @@ class ArmyBaseManager : public Engine::Component {
     // The wall facing an attacker at p: 0 top, 1 bottom, 2 right, 3 left.
     static int WallIndexFor(Engine::Vec3 p, Engine::Vec2 boxSize);
 
-    void Awake() override;
+    void OnSingletonAwake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

@@ -18,10 +18,6 @@ namespace Ostmere {
 
 namespace {
 
-struct EffectManagerSlot {
-    Engine::Ref<EffectManager> instance;
-};
-
 // Take from the keyed pool, or build one that returns itself there after `timer` seconds.
 Engine::GameObject* TakeTimed(Engine::Runtime& rt, const std::string& key, const std::string& templ,
                               Engine::GameObject* parent, float timer, Engine::Vec3 at) {
@@ -39,22 +35,6 @@ Engine::GameObject* TakeTimed(Engine::Runtime& rt, const std::string& key, const
 }
 
 }  // namespace
-
-EffectManager* EffectManager::Instance() {
-    auto* slot = Engine::Runtime::Current().TryGet<EffectManagerSlot>();
-    return slot ? slot->instance.Get() : nullptr;
-}
-
-void EffectManager::Awake() {
-    auto& slot = runtime().Get<EffectManagerSlot>();
-    if (!slot.instance)
-        slot.instance = SelfRef<EffectManager>();
-    else if (slot.instance.Get() != this) {
-        runtime().Destroy(gameObject());
-        return;
-    }
-    if (isDontDestroyOnLoad) gameObject().SetKeepAlive(true);
-}
 
 void EffectManager::ShowSnowStorm() {
     CombatCalls::PlaySfx(GameConfig::FREEZE_SOUND, 1.0f, false);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -20,11 +21,8 @@ class ParticleSystem;
 
 namespace Ostmere {
 
-class EffectManager : public Engine::Component {
+class EffectManager : public Singleton<EffectManager> {
   public:
-    static EffectManager* Instance();
-
-    bool isDontDestroyOnLoad = false;
     Engine::Ref<Engine::GameObject> snowStormVfx;
     std::string boomVfx = "Boom";  // templates
     std::string explosionVfx = "Explosion";
@@ -38,8 +36,6 @@ class EffectManager : public Engine::Component {
     void ShowBoomVfxNew();
     Engine::Vec2 GetBoomPos();
     Engine::GameObject* GetQuestRewardAnim();
-
-    void Awake() override;
 
   private:
     Engine::Routine BoomTurn();

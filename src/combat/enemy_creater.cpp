@@ -27,10 +27,6 @@ namespace Ostmere {
 
 namespace {
 
-struct EnemyCreaterSlot {
-    Engine::Ref<EnemyCreater> instance;
-};
-
 const char* StateName(const EnemyController& e) {
     if (e.isdeath) return "Dead";
     return e.currentState ? e.currentState->Name() : "None";
@@ -51,20 +47,7 @@ Engine::Vec3 RandomSpawnPoint(Engine::Random& rng, float range, bool boss) {
     return SpawnPointFor(x0, s, range, boss);
 }
 
-EnemyCreater* EnemyCreater::Instance() {
-    auto* slot = Engine::Runtime::Current().TryGet<EnemyCreaterSlot>();
-    return slot ? slot->instance.Get() : nullptr;
-}
-
-void EnemyCreater::Awake() {
-    auto& slot = runtime().Get<EnemyCreaterSlot>();
-    if (!slot.instance)
-        slot.instance = SelfRef<EnemyCreater>();
-    else if (slot.instance.Get() != this) {
-        runtime().Destroy(gameObject());
-        return;
-    }
-    if (isDontDestroyOnLoad) gameObject().SetKeepAlive(true);
+void EnemyCreater::OnSingletonAwake() {
     report_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
         auto* gm = GameManager::Instance();
         out["waveIndex"] = gm ? gm->WaveIndex() : 0;

@@ -9,6 +9,7 @@
 
 #include "combat/enemy_data.h"
 #include "combat/level_data.h"
+#include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -29,11 +30,8 @@ class EnemyController;
 Engine::Vec3 SpawnPointFor(float x0, float signDraw, float range, bool boss);
 Engine::Vec3 RandomSpawnPoint(Engine::Random& rng, float range, bool boss);
 
-class EnemyCreater : public Engine::Component {
+class EnemyCreater : public Singleton<EnemyCreater> {
   public:
-    static EnemyCreater* Instance();
-
-    bool isDontDestroyOnLoad = false;
     std::vector<EnemySO> enemySOs;
     std::string enemyPrefabs = "Enemy";
     Engine::Ref<Engine::GameObject> enemyHolder;
@@ -71,7 +69,7 @@ class EnemyCreater : public Engine::Component {
     // Index of the running wave while one runs, −1 between waves (for the state report).
     int runningWave = -1;
 
-    void Awake() override;
+    void OnSingletonAwake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

@@ -9,7 +9,6 @@ namespace {
 
 // The manager's "statics", kept per runtime so a fresh runtime is a fresh game.
 struct EventManagerStatics {
-    Engine::Ref<EventManager> instance;
     Engine::Event<const TowerSO&> onSpawnNewTower;
     Engine::Event<const TowerSO&> onPurchasedNewTower;
     Engine::Event<> onNewHighestTowerLevel;
@@ -44,21 +43,6 @@ EventManagerStatics& Statics() {
 }
 
 }  // namespace
-
-EventManager* EventManager::Instance() {
-    auto* s = Engine::Runtime::Current().TryGet<EventManagerStatics>();
-    return s ? s->instance.Get() : nullptr;
-}
-
-void EventManager::Awake() {
-    auto& s = Statics();
-    if (!s.instance) {
-        s.instance = SelfRef<EventManager>();
-    } else if (s.instance.Get() != this) {
-        runtime().Destroy(gameObject());
-    }
-    if (keepAlive) gameObject().SetKeepAlive(true);
-}
 
 Engine::Event<const TowerSO&>& EventManager::OnSpawnNewTower() {
     return Statics().onSpawnNewTower;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 
@@ -15,10 +16,9 @@ namespace Ostmere {
 
 struct TowerSO;
 
-class EventManager : public Engine::Component {
+class EventManager : public Singleton<EventManager> {
   public:
     // The registered manager of the current runtime, or null.
-    static EventManager* Instance();
 
     // ---- events of the current runtime ----
     // A turret was created on the board or in a bench slot.
@@ -38,11 +38,6 @@ class EventManager : public Engine::Component {
     static Engine::Event<>& OnNewTurretToShopBtn();
     static Engine::Event<>& OnNewMonsterToBookBtn();
     static Engine::Event<>& OnShowTutorialUseSkill();
-
-    bool keepAlive = false;  // designer data: survive scene loads
-
-    // The first manager registers itself; a later one destroys its own object.
-    void Awake() override;
 };
 
 }  // namespace Ostmere

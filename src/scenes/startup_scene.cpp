@@ -83,7 +83,7 @@ void BuildSplash(Engine::Runtime& rt) {
 
 void BuildStartupScene(Engine::Runtime& rt) {
     auto& events = rt.CreateObject("EventManager");
-    events.AddComponent<EventManager>().keepAlive = true;
+    events.AddComponent<EventManager>().isDontDestroyOnLoad = true;
     events.SetKeepAlive(true);
     BuildSplash(rt);
     auto& manager = rt.CreateObject("GameManager");

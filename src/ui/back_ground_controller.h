@@ -22,8 +22,6 @@ class WaveSliderController;
 
 class BackGroundController : public Singleton<BackGroundController> {
   public:
-    BackGroundController() { isDontDestroyOnLoad = false; }
-
     std::vector<std::string> backGroundNames;
     Engine::Ref<Engine::Image> bg;
     Engine::Ref<Engine::SpriteRenderer> spriteRenderer;

@@ -25,10 +25,6 @@ namespace Ostmere {
 
 namespace {
 
-struct HudSlot {
-    Engine::Ref<GamePlayUIController> instance;
-};
-
 Engine::Routine SimpleCheckRoutine() {
     co_await Engine::NextFrame();
     if (Pellum::GameUtility::IsInternetAvailable()) co_return;
@@ -58,27 +54,9 @@ void CheckInternet::SimpleCheck(Engine::Component& owner) {
     owner.StartRoutine(SimpleCheckRoutine());
 }
 
-GamePlayUIController* GamePlayUIController::Instance() {
-    auto* slot = Engine::Runtime::Current().TryGet<HudSlot>();
-    return slot ? slot->instance.Get() : nullptr;
-}
-
-void GamePlayUIController::Awake() {
+void GamePlayUIController::BeforeSingletonTest() {
     runtime().Get<Engine::TweenManager>().SetCapacity(500, 125);
     runtime().time().SetTimeScale(1);
-    auto& slot = runtime().Get<HudSlot>();
-    if (!slot.instance) {
-        slot.instance = SelfRef<GamePlayUIController>();
-    } else if (slot.instance.Get() != this) {
-        runtime().Destroy(gameObject());
-        return;
-    }
-    if (isDontDestroyOnLoad) gameObject().SetKeepAlive(true);
-}
-
-void GamePlayUIController::OnDestroy() {
-    auto* slot = runtime().TryGet<HudSlot>();
-    if (slot && slot->instance.Raw() == this) slot->instance.Reset();
 }
 
 void GamePlayUIController::OnEnable() {

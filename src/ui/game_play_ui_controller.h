@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/event_observer.h"
+#include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -52,16 +53,13 @@ struct HudLinks {
     static HudLinks& Current();
 };
 
-class GamePlayUIController : public Engine::Component {
+class GamePlayUIController : public Singleton<GamePlayUIController> {
   public:
     class ConfettiUi {
       public:
         std::vector<Engine::Ref<Engine::GameObject>> confetties;
     };
 
-    static GamePlayUIController* Instance();
-
-    bool isDontDestroyOnLoad = false;  // designer data
     EventObserver eventObserver{this};
     ConfettiUi confettiUi;
     ShowUI_Log showLogUI;
@@ -85,11 +83,11 @@ class GamePlayUIController : public Engine::Component {
     void LoadBlack();
     void OnAdsRewardNotReady();
 
-    void Awake() override;
+    // Every controller created takes the tween capacity and sets the time scale to 1.
+    void BeforeSingletonTest() override;
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
   private:
     Engine::Tween moneyPop_;

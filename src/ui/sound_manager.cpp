@@ -10,10 +10,6 @@ namespace Ostmere {
 
 namespace {
 
-struct SoundManagerSlot {
-    Engine::Ref<SoundManager> instance;
-};
-
 UserData* Record() {
     auto* gm = GameManager::Instance();
     return gm ? &gm->m_PlayerData : nullptr;
@@ -25,14 +21,7 @@ Engine::AudioOutput& Output() {
 
 }  // namespace
 
-SoundManager* SoundManager::Instance() {
-    auto* slot = Engine::Runtime::Current().TryGet<SoundManagerSlot>();
-    return slot ? slot->instance.Get() : nullptr;
-}
-
-void SoundManager::Awake() {
-    // The newest one takes over, without a duplicate test.
-    runtime().Get<SoundManagerSlot>().instance = SelfRef<SoundManager>();
+void SoundManager::OnSingletonAwake() {
     if (sounds.empty()) {
         const auto& bank = runtime().Get<Engine::AudioSystem>().clips();
         sounds.reserve(bank.sounds().size());
@@ -58,11 +47,6 @@ void SoundManager::Start() {
     const auto& music = audio.clips().music();
     if (playMusicOnStart && music && audio.output().musicClip() != music)
         audio.output().PlayMusic(music, true);
-}
-
-void SoundManager::OnDestroy() {
-    auto* slot = runtime().TryGet<SoundManagerSlot>();
-    if (slot && slot->instance.Raw() == this) slot->instance.Reset();
 }
 
 Sound* SoundManager::Find(const std::string& name) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_manager/singleton.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/component.h"
@@ -33,10 +34,9 @@ struct Sound {
     Type type = Type::EFFECT;
 };
 
-class SoundManager : public Engine::Component {
+class SoundManager : public Singleton<SoundManager, SingletonRule::LatestTakesOver> {
   public:
     // The last sound manager created in this runtime (null when there is none).
-    static SoundManager* Instance();
 
     static constexpr Engine::AudioSource sortSource = Engine::AudioSource::Effects;
     static constexpr Engine::AudioSource longSource = Engine::AudioSource::Music;
@@ -63,9 +63,8 @@ class SoundManager : public Engine::Component {
     // The entry for a key, or null.
     Sound* Find(const std::string& name);
 
-    void Awake() override;
+    void OnSingletonAwake() override;
     void Start() override;
-    void OnDestroy() override;
 
   private:
     bool m_SoundOn = true;

@@ -41,8 +41,6 @@ class ShowLogTxt : public Engine::Component {
 
 class WorldLogManager : public Singleton<WorldLogManager> {
   public:
-    WorldLogManager() { isDontDestroyOnLoad = false; }
-
     void ShowLogDamege(int damege, Engine::Vec3 spwanPos);
     void ShowLogIcon(double coin, Engine::Vec3 spwanPos, int direct);
 

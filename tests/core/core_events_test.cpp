@@ -68,7 +68,7 @@ TEST(EventManagerTest, FirstManagerWinsAndALaterOneDestroysItsObject) {
     auto& a = rt.CreateObject("EventManager");
     auto& first = a.AddComponent<EventManager>();
     auto& b = rt.CreateObject("EventManager (2)");
-    b.AddComponent<EventManager>().keepAlive = true;
+    b.AddComponent<EventManager>().isDontDestroyOnLoad = true;
     rt.Step();
     EXPECT_EQ(EventManager::Instance(), &first);
     EXPECT_EQ(rt.Find("EventManager (2)"), nullptr);

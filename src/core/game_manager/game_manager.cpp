@@ -17,7 +17,6 @@ namespace {
 
 // What the game keeps "static" on GameManager, per runtime: a fresh runtime is a fresh game.
 struct GameManagerStatics {
-    Engine::Ref<GameManager> instance;
     Engine::Event<double> onMoneyChange;
     Engine::Event<int> onNumBoomSkillChange;
     Engine::Event<int> onNumFreezeSkillChange;
@@ -35,10 +34,6 @@ GameManagerStatics& Statics() { return Engine::Runtime::Current().Get<GameManage
 
 }  // namespace
 
-GameManager* GameManager::Instance() {
-    auto* s = Engine::Runtime::Current().TryGet<GameManagerStatics>();
-    return s ? s->instance.Get() : nullptr;
-}
 Engine::Event<double>& GameManager::OnMoneyChange() { return Statics().onMoneyChange; }
 Engine::Event<int>& GameManager::OnNumBoomSkillChange() { return Statics().onNumBoomSkillChange; }
 Engine::Event<int>& GameManager::OnNumFreezeSkillChange() {
@@ -117,29 +112,23 @@ void GameManager::SetNumBoostSkill(int value) {
 
 // ---- lifecycle ----
 
-void GameManager::Awake() {
+void GameManager::BeforeSingletonTest() {
     m_IsDataLoaded = false;
     LoadData();
     runtime().time().SetTargetFrameRate(60);
-    auto& s = Statics();
-    if (!s.instance) {
-        s.instance = SelfRef<GameManager>();
-    } else if (s.instance.Get() != this) {
-        runtime().Destroy(gameObject());
-    }
-    if (keepAlive) gameObject().SetKeepAlive(true);
-    if (s.instance.Get() == this) {
-        EventObserverLinks::Current().isAgree = [] {
-            auto* gm = GameManager::Instance();
-            return gm && gm->m_PlayerData.isAgree;
-        };
-        stateToken_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
-            out["gameState"] = currentGameState == GameStates::Tutorial ? "Tutorial" : "Normal";
-            out["money"] = m_PlayerData.playerMoney;
-            out["gameIndex"] = m_PlayerData.gameIndex;
-            out["waveIndex"] = m_PlayerData.waveIndex;
-        });
-    }
+}
+
+void GameManager::OnSingletonAwake() {
+    EventObserverLinks::Current().isAgree = [] {
+        auto* gm = GameManager::Instance();
+        return gm && gm->m_PlayerData.isAgree;
+    };
+    stateToken_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
+        out["gameState"] = currentGameState == GameStates::Tutorial ? "Tutorial" : "Normal";
+        out["money"] = m_PlayerData.playerMoney;
+        out["gameIndex"] = m_PlayerData.gameIndex;
+        out["waveIndex"] = m_PlayerData.waveIndex;
+    });
 }
 
 void GameManager::Start() {
@@ -151,8 +140,6 @@ void GameManager::Start() {
 void GameManager::Update() { timerCounter += runtime().time().unscaledDeltaTime(); }
 
 void GameManager::OnDestroy() {
-    auto* s = runtime().TryGet<GameManagerStatics>();
-    if (s && s->instance.Raw() == this) s->instance.Reset();
     if (stateToken_) runtime().Get<Engine::StateReport>().Remove(stateToken_);
 }
 

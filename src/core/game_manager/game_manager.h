@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/game_manager/singleton.h"
 #include "core/user_data/user_data.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -19,17 +20,18 @@ enum class GameStates : int { Normal = 0, Tutorial = 1 };
 
 class SplashCanvasController;
 
-class GameManager : public Engine::Component {
-public:
+class GameManager : public Singleton<GameManager> {
+  public:
     // ---- statics (kept in the runtime context) ----
-    static GameManager* Instance();
     static Engine::Event<double>& OnMoneyChange();
     static Engine::Event<int>& OnNumBoomSkillChange();
     static Engine::Event<int>& OnNumFreezeSkillChange();
     static Engine::Event<int>& OnNumBoostSkillChange();
 
+    // Lives for the whole run unless the scene says otherwise (designer data).
+    GameManager() { isDontDestroyOnLoad = true; }
+
     // ---- fields ----
-    bool keepAlive = true;  // designer data
     GameStates currentGameState = GameStates::Normal;
     UserData m_PlayerData;
     bool m_IsDataLoaded = false;
@@ -86,7 +88,9 @@ public:
     int Progress() const;
 
     // ---- component ----
-    void Awake() override;
+    // Every manager created loads the record and sets the frame rate, before the duplicate test.
+    void BeforeSingletonTest() override;
+    void OnSingletonAwake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -1,7 +1,12 @@
-// The generic singleton convention of the game's service objects: on creation, if no instance is
-// registered (or the registered one was destroyed) the new object registers itself, otherwise it
-// destroys its own object; then, if its keep-alive flag is set, it survives scene loads. The
-// registered instance lives in the runtime context, not in a C++ static.
+// The one singleton convention of the game's managers. On creation, if no instance is registered
+// (or the registered one was destroyed) the new object registers itself; otherwise it destroys its
+// own object and goes no further: its own set-up (OnSingletonAwake) is for the registered one
+// only. The registered one then survives scene loads when its keep-alive flag is set. Two
+// managers, the pools and the sound manager, have no duplicate test: the one created last takes
+// over (SingletonRule::LatestTakesOver) and the earlier one stays as it is.
+//
+// The registered instance lives in the runtime context, not in a C++ static, so every runtime
+// (a test, a tool) has its own.
 #pragma once
 
 #include "engine/core/component.h"
@@ -11,31 +16,41 @@
 
 namespace Ostmere {
 
-template <class T>
-class Singleton : public Engine::Component {
-public:
-    bool isDontDestroyOnLoad = true;  // designer data
+enum class SingletonRule { FirstStays, LatestTakesOver };
 
+template <class T, SingletonRule Rule = SingletonRule::FirstStays>
+class Singleton : public Engine::Component {
+  public:
+    bool isDontDestroyOnLoad = false;  // designer data: survive scene loads
+
+    // The registered instance of the current runtime, or null.
     static T* Instance() {
         auto* slot = Engine::Runtime::Current().template TryGet<Slot>();
         return slot ? slot->instance.Get() : nullptr;
     }
 
-    void Awake() override {
+    void Awake() final {
+        BeforeSingletonTest();
         auto& slot = runtime().template Get<Slot>();
-        if (!slot.instance) {
-            slot.instance = SelfRef<T>();
-        } else if (slot.instance.Get() != this) {
-            runtime().Destroy(gameObject());
+        if constexpr (Rule == SingletonRule::FirstStays) {
+            if (slot.instance && slot.instance.Get() != this) {
+                runtime().Destroy(gameObject());
+                return;
+            }
         }
+        slot.instance = SelfRef<T>();
         if (isDontDestroyOnLoad) gameObject().SetKeepAlive(true);
         OnSingletonAwake();
     }
 
-protected:
+  protected:
+    // What a manager does on creation whether or not it stays (the game manager loads the record
+    // before it knows).
+    virtual void BeforeSingletonTest() {}
+    // The registered instance's own set-up.
     virtual void OnSingletonAwake() {}
 
-private:
+  private:
     struct Slot {
         Engine::Ref<T> instance;
     };
@@ -45,6 +60,6 @@ private:
 
 namespace Corvane {
 // The maker's layer carries its own identical copy of the convention.
-template <class T>
-using Singleton = Ostmere::Singleton<T>;
+template <class T, Ostmere::SingletonRule Rule = Ostmere::SingletonRule::FirstStays>
+using Singleton = Ostmere::Singleton<T, Rule>;
 }  // namespace Corvane

@@ -12,23 +12,24 @@ namespace Ostmere {
 
 class SplashCanvasController : public Singleton<SplashCanvasController> {
 public:
-    bool isCanvasLoadDone = false;
-    float loadingFakeSpeed = 5;
-    Engine::Ref<Engine::Image> imgLoadingFill;
-    Engine::Ref<Engine::RectTransform> _iconRect;  // optional
-    Engine::Ref<Engine::GameObject> loadingHolder;
-    Engine::Ref<Engine::RectTransform> backGround;
-    Engine::Ref<Engine::RectTransform> canvas;
-    float currentProgress = 0;
-    float maxProgress = 0;
-    float fillWidth = 0;
+  SplashCanvasController() { isDontDestroyOnLoad = true; }
+  bool isCanvasLoadDone = false;
+  float loadingFakeSpeed = 5;
+  Engine::Ref<Engine::Image> imgLoadingFill;
+  Engine::Ref<Engine::RectTransform> _iconRect;  // optional
+  Engine::Ref<Engine::GameObject> loadingHolder;
+  Engine::Ref<Engine::RectTransform> backGround;
+  Engine::Ref<Engine::RectTransform> canvas;
+  float currentProgress = 0;
+  float maxProgress = 0;
+  float fillWidth = 0;
 
-    void StartLoading();
-    void FixBackGround();
-    void SetMaxProgress(float value) { maxProgress = value; }
-    void SetProgress(float value);
+  void StartLoading();
+  void FixBackGround();
+  void SetMaxProgress(float value) { maxProgress = value; }
+  void SetProgress(float value);
 
-    void Start() override;
+  void Start() override;
 
 private:
     Engine::Routine Loading();

@@ -7,19 +7,7 @@
 
 namespace Ostmere {
 
-namespace {
-struct PoolerStatics {
-    Engine::Ref<ObjectPoolerManager> instance;
-};
-}  // namespace
-
-ObjectPoolerManager* ObjectPoolerManager::Instance() {
-    auto* s = Engine::Runtime::Current().TryGet<PoolerStatics>();
-    return s ? s->instance.Get() : nullptr;
-}
-
-void ObjectPoolerManager::Awake() {
-    runtime().Get<PoolerStatics>().instance = SelfRef<ObjectPoolerManager>();
+void ObjectPoolerManager::OnSingletonAwake() {
     pending_.reserve(64);
 }
 

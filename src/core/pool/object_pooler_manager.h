@@ -13,16 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_manager/singleton.h"
 #include "core/pool/pool.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace Ostmere {
 
-class ObjectPoolerManager : public Engine::Component {
+class ObjectPoolerManager : public Singleton<ObjectPoolerManager, SingletonRule::LatestTakesOver> {
   public:
-    // The manager created last (a new battle scene brings its own).
-    static ObjectPoolerManager* Instance();
+    // Instance(): the manager created last (a new battle scene brings its own).
 
     PoolMap poolDictionary;
     std::deque<Pool> pools;
@@ -63,7 +63,7 @@ class ObjectPoolerManager : public Engine::Component {
 
     static constexpr float kImpactReturnDelay = 3.0f;
 
-    void Awake() override;
+    void OnSingletonAwake() override;
     void Start() override;
     void Update() override;
 

@@ -220,8 +220,8 @@ void GameObject::Activate(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
-        // Awake may have deactivated the object.
-        if (!activeInHierarchy_) return;
+        // Awake may have deactivated the object, or destroyed it (a duplicate manager does).
+        if (!activeInHierarchy_ || pendingDestroy_) return;
     }
     if (c.enabled_ && !c.enabledCalled_) {
         c.enabledCalled_ = true;

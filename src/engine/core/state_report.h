@@ -25,8 +25,9 @@ public:
     void Fill(nlohmann::json& out) const {
         for (auto& e : entries_) e.fn(out);
     }
+    std::size_t Size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         EventToken token;
         Contributor fn;
