@@ -12,6 +12,7 @@ class Runtime;
 namespace Ostmere {
 
 struct BoardLayout {
+    static constexpr int kGridSize = 1;  // the board's half-width: a 3 x 3 grid
     static constexpr int kBenchSlots = 8;
     static constexpr int kBenchColumns = 4;
     static constexpr int kBenchSortingOrder = 5;

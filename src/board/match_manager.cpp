@@ -241,6 +241,12 @@ void MatchManager::SpawnTowerInData(const UserData& userData) {
             LogUtils::Log(fmt::format("board record: no cell for {}", names[k]));
             break;
         }
+        // The loader holds the record to the grid already; a record handed over in play is not.
+        if (IsInGird(xs[k], ys[k]) && GetTower(xs[k], ys[k])) {
+            LogUtils::Log(fmt::format("board record: cell ({}, {}) is taken; {} dropped", xs[k],
+                                      ys[k], names[k]));
+            continue;
+        }
         CreateTower(names[k], xs[k], ys[k]);
     }
 }

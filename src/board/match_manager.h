@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_layout.h"
 #include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -59,7 +60,7 @@ class MatchManager : public Singleton<MatchManager> {
     static int MathLevel(int gameId, int waveId);
 
     // ---- designer data ----
-    int gridSize = 1;
+    int gridSize = BoardLayout::kGridSize;
     std::string baseTile = "BoardTile";  // template of an empty cell's tile
     Engine::Ref<Engine::GameObject> baseHolder;
     Engine::Ref<Engine::GameObject> towerHolder;

@@ -99,6 +99,11 @@ Engine::Routine MergeUiHandler::RestoreFromRecord() {
             LogUtils::Log(fmt::format("bench record: no slot for {}", names[k]));
             break;
         }
+        if (TowerUiBase* slot = Slot(indexes[k]); slot && slot->Tower()) {
+            LogUtils::Log(fmt::format("bench record: slot {} is taken; {} dropped", indexes[k],
+                                      names[k]));
+            continue;
+        }
         CreateTowerUiByName(names[k], indexes[k], false);
     }
 }

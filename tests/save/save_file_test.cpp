@@ -83,23 +83,75 @@ TEST_F(SaveFile, RecordMethodsThatSaveWriteTheFile) {
     EXPECT_FALSE(back.firstInGame);
 }
 
-TEST_F(SaveFile, InconsistentListsAreRepairedWithAWarning) {
-    UserData d;
-    d.gameIndex = 6;
-    d.towerNames = {"Tower_Lv1", "Tower_Lv2", "Tower_Lv3"};
-    d.tower_XBoard = {0, 1};
-    d.towerUi_Indexs = {};
-    d.wasBought = 4;
-    d.wasBoughts = {};
-    ASSERT_TRUE(GameUtility::SavePlayerData(d, dir));
-    UserData back = GameUtility::LoadPlayerData(dir);
-    EXPECT_EQ(back.gameIndex, 6);
-    EXPECT_EQ(back.towerNames, (std::vector<std::string>{"Tower_Lv1", "Tower_Lv2"}));
-    EXPECT_EQ(back.tower_XBoard, (std::vector<std::int32_t>{0, 1}));
-    EXPECT_EQ(back.tower_YBoard, (std::vector<std::int32_t>{0, 0}));
-    EXPECT_TRUE(back.towerUiNames.empty());
-    EXPECT_EQ(back.wasBoughts, (std::vector<std::int32_t>{4}));
-    EXPECT_NE(LastLog().find("was inconsistent: wasBoughts was empty"), std::string::npos)
-        << LastLog();
-    EXPECT_TRUE(RepairInvariants(back).empty());
+TEST_F(SaveFile, ARecordMissingMembersOrHoldingTooMuchIsKeptAsideAndSalvaged) {
+    UserData progress;
+    progress.playerMoney = 500;
+    progress.gameIndex = 6;
+    progress.maxGameIndex = 6;
+    const std::string whole = UserDataToNrbf(progress);
+
+    // One flipped bit in a member name: that member is missing, an unknown one is there instead.
+    std::string flipped = whole;
+    std::size_t at = flipped.find(std::string("\x09gameIndex", 10));
+    ASSERT_NE(at, std::string::npos);
+    flipped[at + 1] ^= 0x01;  // "fameIndex"
+    UserData salvage = progress;
+    salvage.gameIndex = 1;
+
+    Engine::Nrbf::Graph g;
+    const std::string empty =
+        Engine::Nrbf::Serialize(g, g.Class(std::string(kUserDataClass), std::string(kGameLibrary)));
+
+    UserData ghosts = progress;
+    ghosts.towerNames = {"Tower_Lv1", "Tower_Lv2", "Tower_Lv3"};
+    ghosts.tower_XBoard = {0, 0, 0};
+    ghosts.tower_YBoard = {0, 0, 0};
+    UserData held = ghosts;
+    held.towerNames = {"Tower_Lv1"};
+    held.tower_XBoard = {0};
+    held.tower_YBoard = {0};
+
+    UserData onTheCard = progress;
+    onTheCard.waveIndex = 10;
+    UserData nextLevel = progress;
+    nextLevel.gameIndex = nextLevel.maxGameIndex = 7;
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        UserData expected;
+        bool keptAside;
+        const char* logSays;
+    };
+    const Case cases[] = {
+        {"a flipped bit in a member name", flipped, salvage, true,
+         "it lacks 1 of the record's 42 members (gameIndex) and holds members the record does "
+         "not have (fameIndex)"},
+        {"a UserData with no members", empty, UserData{}, true,
+         "it lacks 42 of the record's 42 members (playerMoney, playerName"},
+        {"three turrets in one cell", UserDataToNrbf(ghosts), held, true,
+         "towerNames: 2 entries dropped, standing on a cell that an earlier entry holds"},
+        {"saved on the card of the tenth won wave", UserDataToNrbf(onTheCard), nextLevel, false,
+         "goes on: waveIndex: 10: level 6 was won"},
+    };
+    const fs::path save = dir / "player.corvane";
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        WriteFile(save, c.bytes);
+        EXPECT_EQ(GameUtility::LoadPlayerData(dir), c.expected) << c.name;
+        EXPECT_NE(LastLog().find(c.logSays), std::string::npos) << c.name << ": " << LastLog();
+        if (c.keptAside) {
+            EXPECT_EQ(ReadFile(dir / "player.corvane.bad"), c.bytes) << c.name;
+            EXPECT_NE(LastLog().find("kept as " + (dir / "player.corvane.bad").string()),
+                      std::string::npos)
+                << c.name;
+            // The salvage is in the file's place, so the next start goes on from it quietly.
+            EXPECT_EQ(GameUtility::LoadPlayerData(dir), c.expected) << c.name;
+            EXPECT_FALSE(fs::exists(dir / "player.corvane.bad1")) << c.name;
+        } else {
+            EXPECT_EQ(ReadFile(save), c.bytes) << c.name;
+            EXPECT_FALSE(fs::exists(dir / "player.corvane.bad")) << c.name;
+        }
+    }
 }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "board/board_record_rules.h"
 #include "core/event_observer.h"
 #include "core/game_manager/splash_canvas_controller.h"
 #include "core/user_data/save_file.h"
+#include "engine/core/json_data.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/state_report.h"
@@ -161,11 +163,22 @@ Engine::Routine GameManager::LoadUserData() {
     if (!m_IsDataLoaded) {
         // A missing or unreadable file yields a fresh record (the unreadable one is kept aside),
         // so start-up never waits for a record that cannot come.
-        m_PlayerData = Pellum::GameUtility::LoadPlayerData(runtime().dataFolder());
+        m_PlayerData =
+            Pellum::GameUtility::LoadPlayerData(runtime().dataFolder(), PlayerDataRules());
     }
     m_IsDataLoaded = true;
     OnPlayerDataLoaded.Raise();
     co_return;
+}
+
+RecordRules GameManager::PlayerDataRules() {
+    try {
+        return BoardRecordRules(runtime().DataFile("towers.json"));
+    } catch (const Engine::DataError&) {
+        // The board refuses a broken catalog with the file and the place when it is built; until
+        // then the record is held to the board's shape without its names.
+        return BoardRecordRules(std::vector<TowerSO>{});
+    }
 }
 
 void GameManager::SavePlayerData() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/game_manager/singleton.h"
+#include "core/user_data/record_rules.h"
 #include "core/user_data/user_data.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -76,6 +77,8 @@ class GameManager : public Singleton<GameManager> {
     void FireBaseCheck();
     // Writes the record to the save file in the data folder.
     void SavePlayerData();
+    // What a loaded record is held to: the board's grid and bench and the turret catalog.
+    RecordRules PlayerDataRules();
 
     // Advertisement entry points (pacing rules of the ad layer).
     void ShowInterAds(const std::string& placement);

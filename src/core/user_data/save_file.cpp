@@ -1,7 +1,10 @@
 #include "core/user_data/save_file.h"
 
+#include <fmt/format.h>
+
 #include <system_error>
 
+#include "core/user_data/user_data_fields.h"
 #include "core/user_data/user_data_nrbf.h"
 #include "engine/core/file_util.h"
 #include "engine/core/log.h"
@@ -9,6 +12,75 @@
 namespace Pellum::GameUtility {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Member names come from the file; a damaged one may hold anything.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f)
+            out += fmt::format("\\x{:02x}", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+std::string NameList(const std::vector<std::string>& names) {
+    constexpr std::size_t kShown = 6;
+    std::string out;
+    for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
+        out += fmt::format("{}{}", i ? ", " : "", Printable(names[i]));
+    if (names.size() > kShown) out += fmt::format(" and {} more", names.size() - kShown);
+    return out;
+}
+
+// A record that was read: held to the rules, and when it lacked members or something had to be
+// dropped, the file is kept aside before anything can be written over it.
+Ostmere::UserData GoOnFrom(Ostmere::UserData record, const Ostmere::RecordMembers& members,
+                           const Ostmere::RecordRules& rules, const fs::path& dataFolder) {
+    const fs::path path = PlayerDataPath(dataFolder);
+    std::vector<Ostmere::RecordFinding> findings = Ostmere::CheckRecord(record, rules);
+    std::vector<std::string> problems;
+    if (!members.missing.empty()) {
+        std::string text =
+            fmt::format("it lacks {} of the record's {} members ({})", members.missing.size(),
+                        Ostmere::kUserDataFields.size(), NameList(members.missing));
+        if (!members.unknown.empty())
+            text += fmt::format(" and holds members the record does not have ({})",
+                                NameList(members.unknown));
+        problems.push_back(std::move(text) + "; those took a fresh record's values");
+    }
+    for (const Ostmere::RecordFinding& f : findings) {
+        if (f.damage)
+            problems.push_back(fmt::format("{}: {}", f.field, f.text));
+        else
+            Engine::LogInfo("The save file {} goes on: {}: {}", path.string(), f.field, f.text);
+    }
+    if (problems.empty()) return record;
+
+    std::string all;
+    for (const std::string& p : problems)
+        all += (all.empty() ? "" : "; ") + p;
+    fs::path aside = Engine::KeepAside(path);
+    if (aside.empty()) {
+        Engine::LogError(
+            "The save file {} is damaged ({}) and could not be moved aside; the game goes on "
+            "from what could be read",
+            path.string(), all);
+        return record;
+    }
+    Engine::LogError(
+        "The save file {} is damaged ({}); it was kept as {} and the game goes on from what "
+        "could be read",
+        path.string(), all, aside.string());
+    // The next start reads the same salvage rather than finding no save at all.
+    SavePlayerData(record, dataFolder);
+    return record;
+}
+
+}  // namespace
 
 fs::path PlayerDataPath(const fs::path& dataFolder) {
     return dataFolder / kPlayerFileName;
@@ -22,7 +94,7 @@ bool SavePlayerData(const Ostmere::UserData& data, const fs::path& dataFolder) {
     return false;
 }
 
-Ostmere::UserData LoadPlayerData(const fs::path& dataFolder) {
+Ostmere::UserData LoadPlayerData(const fs::path& dataFolder, const Ostmere::RecordRules& rules) {
     fs::path path = PlayerDataPath(dataFolder);
     std::error_code ec;
     if (!fs::exists(path, ec)) {
@@ -33,12 +105,9 @@ Ostmere::UserData LoadPlayerData(const fs::path& dataFolder) {
 
     std::string problem;
     if (auto bytes = Engine::ReadWholeFile(path)) {
-        auto record = Ostmere::UserDataFromNrbfBytes(*bytes);
-        if (record) {
-            for (const std::string& fix : Ostmere::RepairInvariants(*record))
-                Engine::LogWarning("The save file {} was inconsistent: {}", path.string(), fix);
-            return std::move(*record);
-        }
+        Ostmere::RecordMembers members;
+        auto record = Ostmere::UserDataFromNrbfBytes(*bytes, &members);
+        if (record) return GoOnFrom(std::move(*record), members, rules, dataFolder);
         problem = record.error().ToString();
     } else {
         problem = "it cannot be opened or is far too large";

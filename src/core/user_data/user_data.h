@@ -76,10 +76,4 @@ struct UserData {
     bool operator==(const UserData&) const = default;
 };
 
-// Restores what the game's writers always keep true and the board, bench and buy button rely on:
-// the grid's three lists and the bench's two lists of equal length (cut to the shortest) and at
-// least one purchase counter. A save from the game never needs it; a damaged or edited one might.
-// Returns one line per repair, empty when the record was whole.
-std::vector<std::string> RepairInvariants(UserData& data);
-
 }  // namespace Ostmere

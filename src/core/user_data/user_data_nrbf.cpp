@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/user_data/record_rules.h"
 #include "core/user_data/user_data_fields.h"
 #include "engine/nrbf/dotnet.h"
 #include "engine/nrbf/graph_writer.h"
@@ -23,7 +24,7 @@ template <class>
 inline constexpr bool kAlwaysFalse = false;
 
 // No list in a real record comes near this; it keeps a few bytes of null runs from expanding.
-constexpr std::uint64_t kMaxListLength = 1u << 16;
+constexpr std::uint64_t kMaxListLength = kMaxRecordListLength;
 
 // ---- writing ----
 
@@ -259,7 +260,7 @@ std::string UserDataToNrbf(const UserData& data) {
     return Nrbf::Serialize(g, root);
 }
 
-Result<UserData> UserDataFromNrbf(const Nrbf::Stream& stream) {
+Result<UserData> UserDataFromNrbf(const Nrbf::Stream& stream, RecordMembers* members) {
     const Nrbf::Object* root = stream.Root();
     const Nrbf::ClassDef* def = root ? stream.ClassOf(*root) : nullptr;
     if (!def)
@@ -268,19 +269,28 @@ Result<UserData> UserDataFromNrbf(const Nrbf::Stream& stream) {
         return Error{root->offset,
                      fmt::format("the file holds a {}, not a {}", def->name, kUserDataClass)};
     UserData data;
-    const auto& members = root->AsClass()->members;
+    const auto& values = root->AsClass()->members;
+    std::array<bool, kUserDataFields.size()> seen{};
+    RecordMembers report;
     for (std::size_t i = 0; i < def->memberNames.size(); ++i) {
         const UserDataField* field = FindUserDataField(def->memberNames[i]);
-        if (!field) continue;  // a member this version of the record does not have
-        if (auto e = ReadField(stream, members[i], *field, root->offset, data)) return *e;
+        if (!field) {
+            report.unknown.push_back(def->memberNames[i]);
+            continue;
+        }
+        seen[static_cast<std::size_t>(field - kUserDataFields.data())] = true;
+        if (auto e = ReadField(stream, values[i], *field, root->offset, data)) return *e;
     }
+    for (std::size_t k = 0; k < kUserDataFields.size(); ++k)
+        if (!seen[k]) report.missing.emplace_back(kUserDataFields[k].name);
+    if (members) *members = std::move(report);
     return data;
 }
 
-Result<UserData> UserDataFromNrbfBytes(std::string_view bytes) {
+Result<UserData> UserDataFromNrbfBytes(std::string_view bytes, RecordMembers* members) {
     auto stream = Nrbf::Read(bytes);
     if (!stream) return stream.error();
-    return UserDataFromNrbf(*stream);
+    return UserDataFromNrbf(*stream, members);
 }
 
 }  // namespace Ostmere
