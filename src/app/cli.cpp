@@ -10,6 +10,7 @@
 #include "app/game_app.h"
 #include "app/tools/save_tools.h"
 #include "app/tools/sound_export.h"
+#include "board/board_record_rules.h"
 #include "engine/core/json_data.h"
 #include "engine/core/paths.h"
 
@@ -45,6 +46,9 @@ int RunCommandLine(int argc, char** argv) {
     write->add_option("JSON", writeJson, "A JSON file with record fields, or - for standard input")
         ->required();
     write->add_option("FILE", writeFile, "The save file to write")->required();
+    bool writeDefaults = false;
+    write->add_flag("--defaults", writeDefaults,
+                    "Let fields left out replace those of an existing FILE with a fresh record's");
 
     auto* nrbf = app.add_subcommand("nrbf", "Inspect binary-formatter streams");
     nrbf->require_subcommand(1);
@@ -70,7 +74,19 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     if (*show) return Tools::SaveShow(showFile, std::cout, std::cerr);
-    if (*write) return Tools::SaveWrite(writeJson, writeFile, std::cout, std::cerr);
+    if (*write) {
+        Tools::SaveWriteOptions options;
+        options.fillDefaults = writeDefaults;
+        try {
+            options.rules = BoardRecordRules(Engine::LocateResourceRoot(argv[0], assetsDir) /
+                                             "data" / "towers.json");
+        } catch (const Engine::DataError& e) {
+            std::cerr << "ostmere: the turret catalog needed to check the record is broken: "
+                      << e.what() << "\n";
+            return 1;
+        }
+        return Tools::SaveWrite(writeJson, writeFile, std::cout, std::cerr, options);
+    }
     if (*dump) return Tools::NrbfDump(dumpFile, std::cout, std::cerr);
     if (*exportCmd) {
         auto root = Engine::LocateResourceRoot(argv[0], assetsDir);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/tools/save_tools.h"
+#include "board/board_record_rules.h"
 #include "core/user_data/user_data_nrbf.h"
 #include "save/save_fixture.h"
 
@@ -88,4 +89,78 @@ TEST_F(SaveTools, BadInputFailsWithOneClearLine) {
     }
     // A refused write leaves the target as it was.
     EXPECT_EQ(ReadFile(dir / "existing.corvane"), UserDataToNrbf(UserData{}));
+}
+
+TEST_F(SaveTools, WriteHoldsTheRecordToTheRulesTheGameLoadsBy) {
+    Tools::SaveWriteOptions options;
+    options.rules =
+        BoardRecordRules(std::filesystem::path(OSTMERE_SOURCE_ROOT) / "data" / "towers.json");
+    json crowd = json::object();
+    crowd["unlockedMonsters"] = std::vector<std::string>(kMaxRecordListLength + 1, "Bob");
+    const std::pair<std::string, const char*> refused[] = {
+        {crowd.dump(), "field \"unlockedMonsters\": 65537 entries, more than the 65536"},
+        {R"({"towerNames": ["Tower_Lv1"], "tower_XBoard": [0, 1], "tower_YBoard": [0]})",
+         "field \"towerNames\": the grid lists towerNames, tower_XBoard and tower_YBoard had 1, 2 "
+         "and 1 entries"},
+        {R"({"towerUiNames": ["Tower_Lv99"], "towerUi_Indexs": [0]})",
+         "field \"towerUiNames\": 1 entry dropped, naming no turret kind"},
+        {R"({"towerNames": ["Tower_Lv1", "Tower_Lv1"], "tower_XBoard": [1, 1],
+             "tower_YBoard": [1, 1]})",
+         "field \"towerNames\": 1 entry dropped, standing on a cell that an earlier entry holds"},
+        {R"({"towerUiNames": ["Tower_Lv1"], "towerUi_Indexs": [8]})",
+         "field \"towerUiNames\": 1 entry dropped, naming a slot outside the bench's slots 0 to 7"},
+        {R"({"waveIndex": 11})", "field \"waveIndex\": 11 is outside a level's waves 0 to 9"},
+        {R"({"gameIndex": 0})", "field \"gameIndex\": 0 is outside the levels 1 to 100000000"},
+        {R"({"wasBoughts": []})", "field \"wasBoughts\": empty"},
+    };
+    const auto target = dir / "player.corvane";
+    for (const auto& [text, says] : refused) {
+        std::istringstream in(text);
+        std::ostringstream out, err;
+        EXPECT_EQ(Tools::SaveWrite("-", target, out, err, in, options), 1) << text;
+        EXPECT_NE(err.str().find(says), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("nothing was written"), std::string::npos) << err.str();
+        EXPECT_FALSE(std::filesystem::exists(target)) << text;
+    }
+
+    // Fields left out: fine for a new file, and listed; over saved progress only when asked for.
+    auto write = [&](const std::string& text, bool fillDefaults, std::string& said) {
+        Tools::SaveWriteOptions o = options;
+        o.fillDefaults = fillDefaults;
+        std::istringstream in(text);
+        std::ostringstream out, err;
+        int code = Tools::SaveWrite("-", target, out, err, in, o);
+        said = err.str();
+        return code == 0 ? json::parse(out.str()) : json();
+    };
+    std::string said;
+    json written = write(R"({"gameIndex": 3, "maxGameIndex": 3})", false, said);
+    ASSERT_FALSE(written.is_null()) << said;
+    EXPECT_EQ(written["defaults"].size(), 40u);
+    EXPECT_EQ(written["defaults"][0], "playerMoney");
+    const std::string saved = ReadFile(target);
+
+    EXPECT_TRUE(write("{}", false, said).is_null());
+    EXPECT_NE(said.find("leaves out 42 of the record's 42 fields (playerMoney, "),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(ReadFile(target), saved);
+
+    std::ostringstream shown, err;
+    ASSERT_EQ(Tools::SaveShow(target, shown, err), 0);
+    json whole = json::parse(shown.str());
+    whole["playerMoney"] = 77;
+    written = write(whole.dump(), false, said);
+    ASSERT_FALSE(written.is_null()) << said;
+    EXPECT_TRUE(written["defaults"].empty());
+
+    written = write("{}", true, said);
+    ASSERT_FALSE(written.is_null()) << said;
+    EXPECT_EQ(ReadFile(target), UserDataToNrbf(UserData{}));
+
+    // The card of a won tenth wave is a state the game saves itself: written, with a note.
+    written = write(R"({"waveIndex": 10})", true, said);
+    ASSERT_FALSE(written.is_null()) << said;
+    EXPECT_NE(said.find("note: field \"waveIndex\": 10: level 1 was won"), std::string::npos)
+        << said;
 }

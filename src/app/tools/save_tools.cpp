@@ -4,8 +4,11 @@
 #include <iterator>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
+#include "core/user_data/user_data_fields.h"
 #include "core/user_data/user_data_json.h"
 #include "core/user_data/user_data_nrbf.h"
 #include "engine/core/file_util.h"
@@ -38,6 +41,13 @@ bool ReadInput(const fs::path& file, std::string& bytes, std::ostream& err) {
     return true;
 }
 
+std::string Join(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
 }  // namespace
 
 int SaveShow(const fs::path& file, std::ostream& out, std::ostream& err) {
@@ -54,7 +64,7 @@ int SaveShow(const fs::path& file, std::ostream& out, std::ostream& err) {
 }
 
 int SaveWrite(const std::string& jsonSource, const fs::path& file, std::ostream& out,
-              std::ostream& err, std::istream& in) {
+              std::ostream& err, std::istream& in, const SaveWriteOptions& options) {
     std::string text;
     std::string name = jsonSource;
     if (jsonSource == "-") {
@@ -69,23 +79,51 @@ int SaveWrite(const std::string& jsonSource, const fs::path& file, std::ostream&
         return 1;
     }
     std::string problem;
-    auto record = UserDataFromJson(doc, problem);
+    std::vector<std::string> absent;
+    auto record = UserDataFromJson(doc, problem, &absent);
     if (!record) {
         err << "ostmere: " << name << ": " << problem << "\n";
         return 1;
     }
+    // Checked on a copy: what is written is what was given, and the game loads it unchanged.
+    UserData loaded = *record;
+    std::vector<RecordFinding> findings = CheckRecord(loaded, options.rules);
+    // One line per field, the last saying what became of the file.
+    std::vector<std::string> refusals;
+    for (const RecordFinding& f : findings)
+        if (f.damage) refusals.push_back("field \"" + f.field + "\": " + f.text);
+    std::error_code ec;
+    if (refusals.empty() && !absent.empty() && !options.fillDefaults && fs::exists(file, ec)) {
+        refusals.push_back(
+            fmt::format("it leaves out {} of the record's {} fields ({}), which would replace "
+                        "what {} holds with a fresh record's values; give every field (save show "
+                        "prints them) or pass --defaults",
+                        absent.size(), kUserDataFields.size(), Join(absent), file.string()));
+    }
+    if (!refusals.empty()) {
+        for (std::size_t i = 0; i < refusals.size(); ++i) {
+            err << "ostmere: " << name << ": " << refusals[i];
+            if (i + 1 == refusals.size()) err << "; nothing was written to " << file.string();
+            err << "\n";
+        }
+        return 1;
+    }
+    for (const RecordFinding& f : findings)
+        err << "ostmere: note: field \"" << f.field << "\": " << f.text << "\n";
     std::string bytes = UserDataToNrbf(*record);
     std::string error = Engine::WriteFileAtomically(file, bytes);
     if (!error.empty()) {
         err << "ostmere: " << error << "\n";
         return 1;
     }
-    out << Dump({{"written", file.string()}, {"bytes", bytes.size()}}) << "\n";
+    out << Dump({{"written", file.string()}, {"bytes", bytes.size()}, {"defaults", absent}})
+        << "\n";
     return 0;
 }
 
-int SaveWrite(const std::string& json, const fs::path& file, std::ostream& out, std::ostream& err) {
-    return SaveWrite(json, file, out, err, std::cin);
+int SaveWrite(const std::string& json, const fs::path& file, std::ostream& out, std::ostream& err,
+              const SaveWriteOptions& options) {
+    return SaveWrite(json, file, out, err, std::cin, options);
 }
 
 int NrbfDump(const fs::path& file, std::ostream& out, std::ostream& err) {

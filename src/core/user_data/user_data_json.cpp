@@ -160,7 +160,8 @@ json UserDataToJson(const UserData& data) {
     return out;
 }
 
-std::optional<UserData> UserDataFromJson(const json& j, std::string& error) {
+std::optional<UserData> UserDataFromJson(const json& j, std::string& error,
+                                         std::vector<std::string>* absent) {
     if (!j.is_object()) {
         error = fmt::format("the record must be a JSON object of fields, found {}", Shown(j));
         return std::nullopt;
@@ -179,6 +180,11 @@ std::optional<UserData> UserDataFromJson(const json& j, std::string& error) {
             error = reader.error();
             return std::nullopt;
         }
+    }
+    if (absent) {
+        absent->clear();
+        for (const UserDataField& f : kUserDataFields)
+            if (!j.contains(f.name)) absent->emplace_back(f.name);
     }
     return data;
 }
