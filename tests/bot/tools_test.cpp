@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,7 @@ int Shell(const std::string& cmd) {
 }
 
 TEST(StressBench, EndsWithTheFiguresAsOneJsonLine) {
-    fs::path dir = fs::temp_directory_path() / "ostmere-bench-test";
+    fs::path dir = fs::temp_directory_path() / ("ostmere-bench-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     ASSERT_EQ(Shell("SDL_AUDIODRIVER=dummy '" + std::string(OSTMERE_BINARY) +
@@ -45,7 +46,7 @@ TEST(StressBench, EndsWithTheFiguresAsOneJsonLine) {
 }
 
 TEST(ScreenshotScript, WritesEveryPicture) {
-    fs::path dir = fs::temp_directory_path() / "ostmere-shots-test";
+    fs::path dir = fs::temp_directory_path() / ("ostmere-shots-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     ASSERT_EQ(
         Shell("OSTMERE='" + std::string(OSTMERE_BINARY) + "' '" + std::string(OSTMERE_SOURCE_ROOT) +
