@@ -276,7 +276,11 @@ void RegisterHudTemplates(Engine::Runtime& rt) {
             auto& icon = Kit::WorldNode(rt, "Icon", &root, {-0.38f, 0, 0});
             Kit::AddSprite(icon,
                            {.sprite = "fx/Coin", .size = {0.32f, 0.32f}, .sortingOrder = 120});
-            root.AddComponent<ShowLogTxt>();
+            // A short, even rise with little sideways drift: the numbers of one enemy keep their
+            // rows and stay over it.
+            auto& log = root.AddComponent<ShowLogTxt>();
+            log.spreadX = 0.15f;
+            log.spread = 0.1f;
         });
 }
 

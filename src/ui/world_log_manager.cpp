@@ -80,9 +80,6 @@ Engine::WorldText* ShowLogTxt::Restart(const std::string& log, Engine::Color col
 void ShowLogTxt::ShowText(const std::string& log, Engine::Vec3 pos, Engine::Color color) {
     Engine::WorldText* text = Restart(log, color, false);
     if (!text) return;
-    // Enemies strike from the screen's edges; keep their numbers inside the picture (the world
-    // shown is 5.625 units wide).
-    pos.x = std::clamp(pos.x, -2.45f, 2.45f);
     transform().SetPosition(pos);
 
     auto& rng = runtime().random();
@@ -142,9 +139,21 @@ ShowLogTxt* WorldLogManager::Take(Engine::Vec3 spwanPos) {
     return obj->GetComponent<ShowLogTxt>();
 }
 
+int WorldLogManager::StackRow(Engine::Vec3 at, double now) {
+    std::erase_if(recent_, [now](const Recent& r) { return now - r.shownAt > kStackSeconds; });
+    int row = 0;
+    for (const Recent& r : recent_)
+        if (Engine::Vec3::Distance(r.at, at) <= kNearby) row = std::max(row, r.row + 1);
+    row %= kMaxRows;
+    recent_.push_back({at, now, row});
+    return row;
+}
+
 void WorldLogManager::ShowLogDamege(int damege, Engine::Vec3 spwanPos) {
-    if (auto* t = Take(spwanPos))
-        t->ShowText(Pellum::GameUtility::SimpleText(damege, 1), spwanPos, Engine::Color::White());
+    const int row = StackRow(spwanPos, runtime().time().unscaledTime());
+    const Engine::Vec3 at = spwanPos + Engine::Vec3{0, kRowHeight * static_cast<float>(row), 0};
+    if (auto* t = Take(at))
+        t->ShowText(Pellum::GameUtility::SimpleText(damege, 1), at, Engine::Color::White());
 }
 
 void WorldLogManager::ShowLogIcon(double coin, Engine::Vec3 spwanPos, int direct) {

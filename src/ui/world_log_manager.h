@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
@@ -39,13 +40,32 @@ class ShowLogTxt : public Engine::Component {
     Engine::Color textColor_ = Engine::Color::White();
 };
 
+// Damage numbers stand at the enemy that was hit. A turret volley lands several numbers on one
+// enemy within moments; each one that starts near a number still rising takes the next row up,
+// so a stack reads as a column of numbers instead of one smudge.
 class WorldLogManager : public Singleton<WorldLogManager> {
   public:
+    WorldLogManager() { recent_.reserve(32); }
+
+    static constexpr float kRowHeight = 0.3f;     // one line of a damage number, world units
+    static constexpr float kNearby = 0.45f;       // numbers this close start in the same stack
+    static constexpr double kStackSeconds = 0.6;  // a number counts as rising for this long
+    static constexpr int kMaxRows = 4;            // a stack starts again at the bottom after this
+
     void ShowLogDamege(int damege, Engine::Vec3 spwanPos);
     void ShowLogIcon(double coin, Engine::Vec3 spwanPos, int direct);
 
   private:
     ShowLogTxt* Take(Engine::Vec3 spwanPos);
+    // The row a damage number at `at` starts in, given the numbers still rising.
+    int StackRow(Engine::Vec3 at, double now);
+
+    struct Recent {
+        Engine::Vec3 at;  // where the hit was, before the row's lift
+        double shownAt = 0;
+        int row = 0;
+    };
+    std::vector<Recent> recent_;
 };
 
 // The template name registered for the "LogTxt" pool.

@@ -4,6 +4,7 @@
 #include "combat/effect_manager.h"
 #include "combat/heath_bar.h"
 #include "core/event_manager.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -14,6 +15,7 @@
 #include "ui/hud_scene.h"
 #include "ui/show_ui_log.h"
 #include "ui/wave_slider.h"
+#include "ui/world_log_manager.h"
 
 namespace MatchTest {
 namespace {
@@ -192,6 +194,44 @@ TEST_F(HudTest, TheWaveBarsSwordRidesTheFillWhileTheWaveIsUnderWay) {
         Ostmere::EventManager::OnEnemyDie().Raise("Normal");
     Seconds(0.5);
     EXPECT_FALSE(holder->activeInHierarchy());
+}
+
+// Damage numbers start at the enemy that was hit, wherever it stands; numbers landing on one
+// enemy while earlier ones still rise stack row above row, and a stack starts again once its
+// numbers are gone.
+TEST_F(HudTest, DamageNumbersStandAtTheEnemyAndStackReadably) {
+    Ostmere::BuildHud(*rt);
+    rt->Step();
+    auto* log = Ostmere::WorldLogManager::Instance();
+    ASSERT_NE(log, nullptr);
+    // Where the number just shown starts: the active text showing it.
+    auto shown = [&](int damage, Engine::Vec3 at) {
+        log->ShowLogDamege(damage, at);
+        for (Engine::GameObject* c : log->gameObject().children())
+            if (auto* t = c->GetComponentInChildren<Engine::WorldText>();
+                t && c->activeInHierarchy() && t->text == std::to_string(damage))
+                return c->transform().position();
+        return Engine::Vec3{-99, -99, 0};
+    };
+    const float row = Ostmere::WorldLogManager::kRowHeight;
+    struct Case {
+        double after;  // seconds since the last number
+        Engine::Vec3 hit, start;
+    };
+    const Case cases[] = {
+        {0.0, {2.7f, 0.5f, 0}, {2.7f, 0.5f, 0}},              // past the old clamp at 2.45
+        {0.1, {2.7f, 0.5f, 0}, {2.7f, 0.5f + row, 0}},        // the same enemy: one row up
+        {0.1, {2.8f, 0.55f, 0}, {2.8f, 0.55f + 2 * row, 0}},  // it walked a little: same stack
+        {0.1, {-1.0f, 0.0f, 0}, {-1.0f, 0.0f, 0}},            // another enemy: its own stack
+        {1.0, {2.7f, 0.5f, 0}, {2.7f, 0.5f, 0}},              // the old stack has gone
+    };
+    int damage = 100;
+    for (const Case& c : cases) {
+        Seconds(c.after);
+        const Engine::Vec3 start = shown(++damage, c.hit);
+        EXPECT_NEAR(start.x, c.start.x, 1e-4f) << c.hit.x << " after " << c.after;
+        EXPECT_NEAR(start.y, c.start.y, 1e-4f) << c.hit.x << " after " << c.after;
+    }
 }
 
 }  // namespace
