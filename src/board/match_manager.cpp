@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "board/board_links.h"
 #include "board/merge_rule.h"
@@ -133,6 +134,7 @@ void MatchManager::Start() {
                 tile->transform().SetPosition(
                     {static_cast<float>(i - gridSize), static_cast<float>(j - gridSize), 0});
         }
+    lift_.Build(baseHolder ? *baseHolder.Get() : gameObject());
     if (auto* gm = Manager()) SpawnTowerInData(gm->m_PlayerData);
 }
 
@@ -354,6 +356,8 @@ void MatchManager::Update() {
         initTowerController = c->SelfRef<TowerController>();
         c->isPushing = true;
         Pellum::Extensions::SetLayersRecursively(*t, BoardLayers::kDragTower, true);
+        lift_.Lift(*t);
+        FollowPointer(t->transform().position());
     }
     if (!initTowerController) return;
     if (input.GetMouseButtonUp()) {
@@ -372,10 +376,20 @@ void MatchManager::Update() {
         curXBoard = cell.x;
         curYBoard = cell.y;
     }
+    FollowPointer(w);
+}
+
+void MatchManager::FollowPointer(Engine::Vec3 at) {
+    BoardCell cell = PositionInCell(at);
+    std::optional<Engine::Vec2> lit;
+    if (IsInGird(cell.x, cell.y))
+        lit = Engine::Vec2{static_cast<float>(cell.x), static_cast<float>(cell.y)};
+    lift_.Follow(at, lit);
 }
 
 void MatchManager::OnMouseUp() {
     isDrag = false;
+    lift_.Drop();
     TowerController* dragged = initTowerController.Get();
     if (dragged) {
         Pellum::Extensions::SetLayersRecursively(dragged->gameObject(), BoardLayers::kTower, true);

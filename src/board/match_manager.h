@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/board_layout.h"
+#include "board/drag_lift.h"
 #include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -112,6 +113,9 @@ class MatchManager : public Singleton<MatchManager> {
     // The release handler (also run when the wave ends mid-drag).
     void OnMouseUp();
 
+    // The held turret's lift, shadow and lit landing cell.
+    const DragLift& dragLift() const { return lift_; }
+
   private:
     int Index(int x, int y) const { return (x + gridSize) * (2 * gridSize + 1) + (y + gridSize); }
     void DropDecision(TowerController& dragged, Engine::Vec2 screenPoint);
@@ -123,6 +127,8 @@ class MatchManager : public Singleton<MatchManager> {
     Engine::EventToken waveComplete_ = 0, waveFaile_ = 0, spawnMax_ = 0, spawnPurchased_ = 0;
     Engine::EventToken report_ = 0;
     std::vector<Engine::RaycastResult> hits_;  // reused: a drag allocates nothing per frame
+    DragLift lift_;
+    void FollowPointer(Engine::Vec3 at);
 };
 
 }  // namespace Ostmere

@@ -1,5 +1,9 @@
-// Where a dragged turret ends up: every drop the board and the bench decide, as one table.
+// Where a dragged turret ends up: every drop the board and the bench decide, as one table; and
+// how a turret stands out while it is held.
+#include <algorithm>
+
 #include "board_fixture.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace BoardTest {
 namespace {
@@ -251,6 +255,53 @@ INSTANTIATE_TEST_SUITE_P(Drops, DropTest, ::testing::ValuesIn(kDrops),
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
+
+// A held turret is drawn above the turret it is carried over (which stands lower on the screen,
+// and lower draws in front), enlarged with a shadow, and the cell it would land on is lit; once
+// dropped it is drawn like every other turret again.
+TEST_F(BoardFixture, AHeldTurretRisesAboveTheBoardAndLightsItsLandingCell) {
+    Build({{{-1, 1}, L1}, {{1, -1}, L2}}, {});
+    auto orders = [](Engine::GameObject& turret) {
+        std::vector<Engine::SpriteRenderer*> sprites;
+        turret.GetComponentsInChildren<Engine::SpriteRenderer>(sprites, true);
+        std::vector<int> out;
+        for (auto* s : sprites)
+            out.push_back(s->sortingOrder);
+        return out;
+    };
+    Engine::GameObject& held = *Board().GetTower(-1, 1);
+    Engine::GameObject& below = *Board().GetTower(1, -1);
+    const std::vector<int> resting = orders(held);
+    const auto& lift = Board().dragLift();
+
+    auto& input = rt->Get<Engine::Input>();
+    input.SetPointerPosition(CellPoint(-1, 1));
+    input.SetPointerDown(true);
+    rt->Step();
+    for (int i = 1; i <= 4; ++i) {
+        input.SetPointerPosition(CellPoint(-1 + 0.5f * i, 1 - 0.5f * i));
+        rt->Step();
+    }
+    const std::vector<int> lifted = orders(held), other = orders(below);
+    EXPECT_GT(*std::min_element(lifted.begin(), lifted.end()),
+              *std::max_element(other.begin(), other.end()));
+    EXPECT_GT(held.transform().localScale().x, 1.0f);
+    ASSERT_TRUE(lift.Shadow() && lift.CellLight());
+    EXPECT_TRUE(lift.Shadow()->activeSelf());
+    EXPECT_TRUE(lift.CellLight()->activeSelf());
+    EXPECT_EQ(lift.CellLight()->transform().position(), (Engine::Vec3{1, -1, 0}));
+
+    input.SetPointerPosition(CellPoint(0, 0));  // over an empty cell: the light follows
+    rt->Step();
+    EXPECT_EQ(lift.CellLight()->transform().position(), (Engine::Vec3{0, 0, 0}));
+    input.SetPointerDown(false);
+    rt->Step();
+    EXPECT_EQ(orders(held), resting);
+    EXPECT_FLOAT_EQ(held.transform().localScale().x, 1.0f);
+    EXPECT_FALSE(lift.Shadow()->activeSelf());
+    EXPECT_FALSE(lift.CellLight()->activeSelf());
+    EXPECT_EQ(Board().GetTower(0, 0), &held);
+}
 
 }  // namespace
 }  // namespace BoardTest

@@ -89,4 +89,10 @@ def build(art):
                     line(0, -84, 0, -14, "#ffffff", 3), rect(-24, -14, 48, 10, "#ffc93c", OUT, 5, rx=5),
                     rect(-5, -4, 10, 26, "#8a5528", OUT, 5, rx=3), circle(0, 26, 8, "#ffc93c", OUT, 4)], 0, 30, 35)]
     art.ui("fx/Sword", "fx/Sword.svg", 128, 128, [group(sword, 64, 64)], pivot=(0.5, 0.5))
+    # The cell a held turret would land on, and the shadow under the lifted turret.
+    art.world("fx/DropCell", "fx/DropCell.svg", (-50, -50, 100, 100),
+              [rect(-46, -46, 92, 92, "#fff3b0", None, 0, rx=12, op=0.35),
+               rect(-44, -44, 88, 88, "none", "#ffd23f", 6, rx=11, op=0.95)])
+    art.world("fx/DragShadow", "fx/DragShadow.svg", (-45, -16, 90, 32),
+              [ellipse(0, 0, 42, 13, "#1d1830", None, 0, op=0.35)])
     return {}
