@@ -28,6 +28,7 @@
 #include "combat/enemy_controller.h"
 #include "combat/enemy_creater.h"
 #include "combat/tower_controller.h"
+#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/pool/object_pooler_manager.h"
 #include "engine/core/runtime.h"
@@ -47,6 +48,7 @@ using namespace Ostmere;
 
 std::unique_ptr<Engine::Runtime> BuildBattle() {
     Engine::RuntimeOptions o;
+    o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
     o.quietLog = true;
     o.resourceRoot = OSTMERE_SOURCE_ROOT;
     auto rt = std::make_unique<Engine::Runtime>(o);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/bench/alloc_counter.h"
+#include "core/game_config.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
@@ -48,6 +49,7 @@ struct Ticker : Component {
 // A tree ten levels deep at most: 40 roots, each a chain of branches with leaves.
 std::unique_ptr<Runtime> BuildScene() {
     RuntimeOptions o;
+    o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
     o.quietLog = true;
     auto rt = std::make_unique<Runtime>(o);
     std::vector<GameObject*> all;
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
     {
         // Making tweens and sequences within the reserved capacity, callbacks included.
         RuntimeOptions o;
+        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
         o.quietLog = true;
         Runtime rt(o);
         auto& tweens = rt.Get<TweenManager>();

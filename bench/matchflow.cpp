@@ -17,6 +17,7 @@
 #include "app/render/renderer.h"
 #include "app/sdl/front_end.h"
 #include "core/event_manager.h"
+#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
@@ -43,7 +44,9 @@ void BuildScene(Engine::Runtime& rt) {
     auto& ground = rt.CreateObject("Ground");
     auto& s = ground.AddComponent<Engine::SpriteRenderer>();
     s.sprite = "map/Forest";
-    s.size = {10.0f * 1080.0f / 1920.0f, 10.0f};
+    s.size = {
+        10.0f * Ostmere::GameConfig::kReferenceCanvas.x / Ostmere::GameConfig::kReferenceCanvas.y,
+        10.0f};
     s.sortingOrder = -100;
     Ostmere::BuildHud(rt);
 }
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
     std::vector<double> bare;
 
     Engine::RuntimeOptions o;
+    o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
     o.quietLog = true;
     o.resourceRoot = OSTMERE_SOURCE_ROOT;
     Engine::Runtime rt(o);

@@ -20,6 +20,7 @@
 #include "app/bench/frame_timer.h"
 #include "app/render/renderer.h"
 #include "app/sdl/front_end.h"
+#include "core/game_config.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"
@@ -128,6 +129,7 @@ bool Measure(bool software, int frames, Figures& out) {
     }
 
     Engine::RuntimeOptions o;
+    o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
     o.quietLog = true;
     o.resourceRoot = OSTMERE_SOURCE_ROOT;
     Engine::Runtime rt(o);

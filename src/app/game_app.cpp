@@ -24,6 +24,7 @@ std::unique_ptr<Engine::Runtime> CreateGame(const AppOptions& options) {
     ro.seed = options.seed;
     ro.headless = options.headless;
     ro.quietLog = options.quietLog;
+    ro.referenceCanvas = GameConfig::kReferenceCanvas;
     auto rt = std::make_unique<Engine::Runtime>(ro);
     // Designer data is checked before anything starts: broken data stops here with its location.
     const auto keys = GameConfig::SoundKeys();

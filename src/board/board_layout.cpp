@@ -14,6 +14,7 @@
 #include "combat/combat_templates.h"
 #include "combat/tower_controller.h"
 #include "combat/tower_visual.h"
+#include "core/game_config.h"
 #include "core/scene_kit/scene_kit.h"
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
@@ -42,6 +43,7 @@ constexpr Engine::Color kLabelOutline = Engine::Color::FromRgb(0x2b2140);
 
 // Where the bench and its buttons sit, in canvas pixels. The buttons and the message strip are
 // placed from the bottom-left corner by their height from the top of the screen.
+constexpr float kScreenWidth = GameConfig::kReferenceCanvas.x;  // the tray spans the screen
 struct BenchRects {
     // ---- a turret on the bench ----
     RectDef benchTower{.size = {150, 150}};
@@ -51,12 +53,12 @@ struct BenchRects {
     RectDef benchTowerLevel{.size = {60, 60}};
     RectDef benchTowerBox{.size = {150, 150}};
     // ---- the tray and its slots ----
-    RectDef tray{.size = {1080, 560}, .pos = {0, 280}, .anchor = Kit::kBottom};
-    RectDef bench{.size = {1080, 400}, .pos = {0, 365}, .anchor = Kit::kBottom};
+    RectDef tray{.size = {kScreenWidth, 560}, .pos = {0, 280}, .anchor = Kit::kBottom};
+    RectDef bench{.size = {kScreenWidth, 400}, .pos = {0, 365}, .anchor = Kit::kBottom};
     Vec2 slot{160, 160};
     float firstSlotX = -285, slotStepX = 190;
     float firstSlotY = 85, slotStepY = 170;
-    RectDef towerUiHolder{.size = {1080, 400}};
+    RectDef towerUiHolder{.size = {kScreenWidth, 400}};
     // ---- discard ----
     RectDef sellBtn{
         .size = {180, 180}, .pos = {150, Kit::FromTop(1815)}, .anchor = Kit::kBottomLeft};

@@ -10,6 +10,7 @@
 #include "board/tower_ui.h"
 #include "combat/tower_controller.h"
 #include "core/event_manager.h"
+#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/utility/log_utils.h"
 #include "engine/core/runtime.h"
@@ -27,7 +28,7 @@ namespace {
 
 // The bench merge's two flying turrets start this far either side of the slot: half a unit of
 // the battle camera (192 canvas pixels a unit).
-constexpr float kMergeOffset = 0.5f * Engine::Camera::kReferenceHeight / 10.0f;
+constexpr float kMergeOffset = 0.5f * GameConfig::kReferenceCanvas.y / 10.0f;
 
 bool InTutorial() {
     auto* gm = GameManager::Instance();
@@ -51,7 +52,7 @@ void ShowInterAds() {
 
 Engine::Vec3 UiToWorld(Engine::GameObject& uiObject, float z) {
     Engine::Vec3 canvasPos = uiObject.transform().position();
-    Engine::Vec2 screen = Engine::CanvasToScreen({canvasPos.x, canvasPos.y});
+    Engine::Vec2 screen = uiObject.runtime().canvas().CanvasToScreen({canvasPos.x, canvasPos.y});
     Engine::Camera* cam = Engine::MainCamera(uiObject.runtime());
     if (!cam) return {0, 0, z};
     Engine::Vec3 w = cam->ScreenToWorldPoint(screen);

@@ -260,17 +260,15 @@ Engine::Routine GameWinUIHandler::ConfettiSequence() {
             int pick = rng.Range(0, static_cast<int>(confetties.size()));
             Engine::GameObject* c = confetties[static_cast<std::size_t>(pick)].Get();
             if (c) {
-                Engine::Vec2 size = canvasRect
-                                        ? canvasRect->size()
-                                        : Engine::Vec2{Engine::kCanvasWidth, Engine::kCanvasHeight};
+                const Engine::ReferenceCanvas& page = runtime().canvas();
+                Engine::Vec2 size = canvasRect ? canvasRect->size() : page.size;
                 Engine::Vec2 at{rng.Range(-size.x / 4, size.x / 4), rng.Range(0.0f, size.y / 4)};
                 // An interface effect takes the anchored position; a world effect (particles
                 // draw in the world) goes where that point of the screen shows the world.
                 if (auto* r = c->GetComponent<Engine::RectTransform>())
                     r->SetAnchoredPosition(at);
                 else
-                    c->transform().SetPosition(UiSpace::CanvasToWorld(
-                        Engine::Vec2{Engine::kCanvasWidth / 2, Engine::kCanvasHeight / 2} + at));
+                    c->transform().SetPosition(UiSpace::CanvasToWorld(page.Center() + at));
                 c->SetActive(true);
                 PlayEffects(*c);
             }

@@ -20,6 +20,7 @@
 #include "audio/audio_fixture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
+#include "test_canvas.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ TEST(NullAudioOutput, MusicStartsLoopsAndStops) {
 
 TEST(AudioSystem, HeadlessRuntimeRecordsWithoutSetUp) {
     Engine::RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
     o.quietLog = true;
     Engine::Runtime rt(o);
     auto& audio = rt.Get<Engine::AudioSystem>();
@@ -162,6 +164,7 @@ class ScopedEnv {
 TEST(SdlAudioOutput, WithoutADeviceFallsBackSilentlyWithOneLogLine) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     Engine::RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
     o.quietLog = true;
     Engine::Runtime rt(o);
     const std::size_t before = rt.log().LineCount();

@@ -15,6 +15,7 @@
 #include "board/merge_ui_handler.h"
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
+#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
@@ -34,6 +35,7 @@ class BoardFixture : public ::testing::Test {
 
     void SetUp() override {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
         o.quietLog = true;
         o.resourceRoot = OSTMERE_SOURCE_ROOT;
         rt = std::make_unique<Engine::Runtime>(o);

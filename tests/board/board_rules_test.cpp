@@ -9,6 +9,7 @@
 #include "board_fixture.h"
 #include "combat/tower_controller.h"
 #include "core/event_manager.h"
+#include "core/game_config.h"
 #include "engine/core/json_data.h"
 #include "engine/ui/text.h"
 
@@ -270,6 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Hints, HintTest, ::testing::ValuesIn(kHints),
 
 TEST(BoardCatalog, LookUpsTakeTheFirstMatchAndMissesAnswerNothing) {
     Engine::RuntimeOptions o;
+    o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
     o.quietLog = true;
     Engine::Runtime rt(o);
     auto& c = rt.CreateObject("TowerCreater").AddComponent<Ostmere::TowerCreater>();

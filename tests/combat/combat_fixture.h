@@ -14,6 +14,7 @@
 #include "combat/combat_templates.h"
 #include "combat/enemy_controller.h"
 #include "combat/tower_controller.h"
+#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/pool/object_pooler_manager.h"
 #include "engine/core/runtime.h"
@@ -44,6 +45,7 @@ class CombatFixture : public ::testing::Test {
 
     void SetUp() override {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
         o.quietLog = true;
         o.resourceRoot = OSTMERE_SOURCE_ROOT;
         rt = std::make_unique<Engine::Runtime>(o);

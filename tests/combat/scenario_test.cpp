@@ -5,6 +5,7 @@
 #include "combat/army_base_manager.h"
 #include "combat/enemy_creater.h"
 #include "core/event_manager.h"
+#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "engine/core/runtime.h"
 #include "scenes/scene_registry.h"
@@ -20,6 +21,7 @@ class BattleScenario : public ::testing::Test {
 
     void Play(const std::vector<std::pair<std::string, std::pair<int, int>>>& towers) {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
         o.quietLog = true;
         o.resourceRoot = OSTMERE_SOURCE_ROOT;
         rt = std::make_unique<Engine::Runtime>(o);

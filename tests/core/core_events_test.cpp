@@ -8,6 +8,7 @@
 #include "board/tower_so.h"
 #include "core/event_manager.h"
 #include "core/event_observer.h"
+#include "core/game_config.h"
 #include "engine/core/runtime.h"
 
 namespace {
@@ -19,6 +20,7 @@ using Ostmere::UiHandler;
 
 Engine::RuntimeOptions Quiet() {
     Engine::RuntimeOptions o;
+    o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
     o.quietLog = true;
     return o;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/bench/alloc_counter.h"
+#include "core/game_config.h"
 #include "core/pool/object_pooler_manager.h"
 #include "core/pool/pool_supporter.h"
 #include "core/pool/pool_system.h"
@@ -42,6 +43,7 @@ class PoolTest : public ::testing::Test {
   protected:
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
         o.quietLog = true;
         return o;
     }

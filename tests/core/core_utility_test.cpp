@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_config.h"
 #include "core/utility/array_utility.h"
 #include "core/utility/corvane_converter.h"
 #include "core/utility/extensions.h"
@@ -29,6 +30,7 @@ namespace GameUtility = Pellum::GameUtility;
 
 Engine::RuntimeOptions Quiet() {
     Engine::RuntimeOptions o;
+    o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
     o.quietLog = true;
     return o;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/prefs.h"
 #include "runtime_fixture.h"
+#include "test_canvas.h"
 
 using namespace Engine;
 
@@ -178,6 +179,7 @@ TEST_F(ObjectTest, FrameLoopSurvivesTheListClosingUpAfterDestroys) {
 // Runtimes may die in any order; the one that is current afterwards must be a live one.
 TEST(RuntimeChain, CurrentIsNeverARuntimeThatDied) {
     RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
     o.quietLog = true;
     Runtime* before = Runtime::TryCurrent();
     {

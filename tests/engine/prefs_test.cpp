@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/runtime.h"
+#include "test_canvas.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +37,7 @@ TEST_F(PrefsTest, EntriesSurviveARestartWithTheirTypes) {
 
 TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     Engine::RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
     o.quietLog = true;
     Engine::Runtime rt(o);
     for (const char* damaged : {"{not json", "[1,2]", "{\"a\": [1]}"}) {

@@ -5,6 +5,7 @@
 
 #include "app/bench/alloc_counter.h"
 #include "runtime_fixture.h"
+#include "test_canvas.h"
 
 using namespace Engine;
 
@@ -64,6 +65,7 @@ TEST_F(RoutineFrameTest, WarmPoolStartsAndFinishesRoutinesWithoutTheHeap) {
 
 TEST(RoutineFrames, FrameGoesBackToItsOwnRuntimeAndMayOutliveIt) {
     RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
     o.quietLog = true;
     std::optional<Routine> kept;
     {

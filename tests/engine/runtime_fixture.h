@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "test_canvas.h"
 
 namespace EngineTest {
 
@@ -14,6 +15,7 @@ class RuntimeTest : public ::testing::Test {
 protected:
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = TestSupport::kTestCanvas;
         o.quietLog = true;
         return o;
     }

@@ -17,6 +17,7 @@
 #include "combat/effect_manager.h"
 #include "combat/enemy_creater.h"
 #include "core/event_manager.h"
+#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/game_manager/splash_canvas_controller.h"
 #include "core/pool/object_pooler_manager.h"
@@ -62,6 +63,7 @@ class SingletonTest : public ::testing::TestWithParam<SingletonCase> {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Engine::RuntimeOptions o;
+        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
         o.quietLog = true;
         o.dataFolder = dir;
         o.resourceRoot = OSTMERE_SOURCE_ROOT;

@@ -14,6 +14,7 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "test_canvas.h"
 
 namespace PhysicsTest {
 
@@ -46,6 +47,7 @@ class PhysicsFixture : public ::testing::Test {
   protected:
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = TestSupport::kTestCanvas;
         o.quietLog = true;
         return o;
     }

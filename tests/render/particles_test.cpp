@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "test_canvas.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ class ParticlesTest : public ::testing::Test {
   protected:
     static Engine::RuntimeOptions Options(std::uint64_t seed = 7) {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = TestSupport::kTestCanvas;
         o.quietLog = true;
         o.seed = seed;
         return o;
@@ -124,6 +126,7 @@ TEST_F(ParticlesTest, TimeScaleZeroFreezesEffects) {
 TEST(Particles, SameSeedSameParticlesAndTheGameDiceAreUntouched) {
     auto run = [](std::uint64_t seed, std::uint64_t* gameDraw) {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = TestSupport::kTestCanvas;
         o.quietLog = true;
         o.seed = seed;
         Engine::Runtime rt(o);
@@ -140,6 +143,7 @@ TEST(Particles, SameSeedSameParticlesAndTheGameDiceAreUntouched) {
     EXPECT_EQ(p1, p2);
     EXPECT_EQ(a, b);
     Engine::RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
     o.seed = 11;
     o.quietLog = true;
     Engine::Runtime plain(o);

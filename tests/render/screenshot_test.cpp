@@ -18,6 +18,7 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "test_canvas.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ class ScreenshotTest : public ::testing::Test {
     }
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = TestSupport::kTestCanvas;
         o.quietLog = true;
         o.resourceRoot = OSTMERE_SOURCE_ROOT;
         return o;
@@ -235,6 +237,7 @@ TEST(ScreenshotWideWindow, BarsBesideTheCanvasStayBlackAndTheWorldStaysInside) {
     auto fe = FrontEnd::CreateHeadless(1000, 700, error);
     ASSERT_TRUE(fe) << error;
     Engine::RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
     o.quietLog = true;
     Engine::Runtime rt(o);
     rt.CreateObject("cam").AddComponent<Engine::Camera>().backgroundColor = Engine::Color(0, 0, 1);
@@ -300,6 +303,7 @@ TEST(TrimmedSprite, CoveredPartLandsWhereTheWholeDrawingWouldPutIt) {
         auto fe = FrontEnd::CreateHeadless(540, 960, error, assets);
         ASSERT_TRUE(fe) << error;
         Engine::RuntimeOptions o;
+        o.referenceCanvas = TestSupport::kTestCanvas;
         o.quietLog = true;
         Engine::Runtime rt(o);
         rt.CreateObject("cam").AddComponent<Engine::Camera>().backgroundColor =
@@ -335,6 +339,7 @@ TEST(OpaqueDrawing, WorldCopyDoesNotStopAPanelFromFading) {
     auto fe = FrontEnd::CreateHeadless(540, 960, error, assets);
     ASSERT_TRUE(fe) << error;
     Engine::RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
     o.quietLog = true;
     Engine::Runtime rt(o);
     rt.CreateObject("cam").AddComponent<Engine::Camera>().backgroundColor = Engine::Color(0, 0, 1);

@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "test_canvas.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ class TextDrawingTest : public ::testing::Test {
     }
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = TestSupport::kTestCanvas;
         o.quietLog = true;
         o.resourceRoot = OSTMERE_SOURCE_ROOT;
         return o;

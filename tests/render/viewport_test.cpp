@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_canvas.h"
+
 namespace {
 
 using Engine::Vec2;
@@ -13,6 +15,7 @@ struct FitCase {
     Engine::Rect area;  // expected canvas placement in drawable pixels
     Vec2 windowPoint;   // a click in window points ...
     Vec2 reference;     // ... lands here on the reference canvas
+    Vec2 page = TestSupport::kTestCanvas;
 };
 
 TEST(Viewport, FitsTheCanvasAndMapsPointsBothWays) {
@@ -51,10 +54,19 @@ TEST(Viewport, FitsTheCanvasAndMapsPointsBothWays) {
          {500, 250},
          {540, 960}},
         {"minimised: no drawable", 540, 960, 0, 0, {0, 0, 540, 960}, {54, 96}, {108, 192}},
+        {"a landscape page fills a landscape window",
+         1920,
+         1080,
+         1920,
+         1080,
+         {0, 0, 1920, 1080},
+         {960, 540},
+         {960, 540},
+         {1920, 1080}},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Viewport v = Viewport::Fit(c.windowW, c.windowH, c.drawableW, c.drawableH);
+        Viewport v = Viewport::Fit(c.page, c.windowW, c.windowH, c.drawableW, c.drawableH);
         EXPECT_NEAR(v.area.x, c.area.x, 0.01f);
         EXPECT_NEAR(v.area.y, c.area.y, 0.01f);
         EXPECT_NEAR(v.area.w, c.area.w, 0.01f);
@@ -69,15 +81,15 @@ TEST(Viewport, FitsTheCanvasAndMapsPointsBothWays) {
 }
 
 TEST(Viewport, ClicksOnTheBarsFallOutsideTheCanvas) {
-    Viewport v = Viewport::Fit(1920, 1080);
+    Viewport v = Viewport::Fit(TestSupport::kTestCanvas, 1920, 1080);
     Vec2 left = v.WindowToReference({10, 500});
     Vec2 right = v.WindowToReference({1900, 500});
     EXPECT_LT(left.x, 0);
-    EXPECT_GT(right.x, Viewport::kReferenceWidth);
+    EXPECT_GT(right.x, TestSupport::kTestCanvas.x);
 }
 
 TEST(Viewport, ZeroSizedWindowDoesNotDivideByZero) {
-    Viewport v = Viewport::Fit(0, 0, 0, 0);
+    Viewport v = Viewport::Fit(TestSupport::kTestCanvas, 0, 0, 0, 0);
     Vec2 r = v.WindowToReference({0, 0});
     EXPECT_TRUE(std::isfinite(r.x));
     EXPECT_TRUE(std::isfinite(r.y));

@@ -9,6 +9,7 @@
 #include "app/sdl/front_end.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "test_canvas.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ class WindowEventsTest : public ::testing::Test {
     }
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = TestSupport::kTestCanvas;
         o.quietLog = true;
         return o;
     }

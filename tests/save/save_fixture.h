@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/game_config.h"
 #include "engine/core/runtime.h"
 
 namespace SaveTest {
@@ -20,6 +21,7 @@ class SaveFolderTest : public ::testing::Test {
 
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
         o.quietLog = true;
         return o;
     }

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "test_canvas.h"
 #include "tween_fixture.h"
 
 using namespace Engine;
@@ -93,6 +94,7 @@ TEST_F(ShortcutTest, ShakeAboutOneAxisStaysOnThatAxis) {
 
 std::vector<Vec3> ShakeTrace(std::uint64_t seed) {
     RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
     o.quietLog = true;
     o.seed = seed;
     Runtime rt(o);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
+#include "engine/render/camera.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -129,10 +133,54 @@ TEST_F(RectLayout, ScaleAndRotationApplyAboutThePivot) {
     ExpectRect({200, 1920 - 300, 200, 100}, r.ScreenRect());
     go.transform().SetLocalScale({1, 1, 1});
     go.transform().SetLocalEulerAngles({0, 0, 90});  // now reaches 50 px to the left, 100 up
-    EXPECT_TRUE(r.ContainsScreenPoint(Engine::CanvasToScreen({175, 290})));
-    EXPECT_FALSE(r.ContainsScreenPoint(Engine::CanvasToScreen({250, 220})));
+    const Engine::ReferenceCanvas& page = rt.canvas();
+    EXPECT_TRUE(r.ContainsScreenPoint(page.CanvasToScreen({175, 290})));
+    EXPECT_FALSE(r.ContainsScreenPoint(page.CanvasToScreen({250, 220})));
     go.transform().SetLocalScale({0, 0, 1});  // popping in from nothing: no hits yet
-    EXPECT_FALSE(r.ContainsScreenPoint(Engine::CanvasToScreen({200, 200})));
+    EXPECT_FALSE(r.ContainsScreenPoint(page.CanvasToScreen({200, 200})));
+}
+
+// The page is whatever the runtime was given: a root element covers it, screen y counts down from
+// its top, the pointer misses beyond it and the camera's height fills it.
+TEST(ReferencePage, LayoutPointerAndCameraFollowThePageTheRuntimeWasGiven) {
+    Engine::RuntimeOptions o;
+    o.quietLog = true;
+    o.referenceCanvas = {800, 600};
+    Engine::Runtime rt(o);
+    auto& root = rt.CreateObject("Canvas");
+    root.AddComponent<Engine::Canvas>();
+    auto& box = rt.CreateObject("Box", &root);
+    box.SetLayer(Engine::kUiLayer);
+    auto& image = box.AddComponent<Engine::Image>();
+    auto& r = Engine::RectOf(box);
+    r.Place({0, 0}, {0, 0}, {100, 50}, {10, 20});
+    ExpectRect({0, 0, 800, 600}, RectOf(root).ScreenRect());
+    ExpectRect({10, 600 - 70, 100, 50}, r.ScreenRect());
+
+    std::vector<Engine::RaycastResult> hits;
+    rt.Get<Engine::EventSystem>().RaycastAll({50, 560}, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject.Get(), &box);
+    r.Place({0, 0}, {0, 0}, {2000, 2000}, {0, 0});  // reaches past the page's right edge
+    rt.Get<Engine::EventSystem>().RaycastAll({900, 300}, hits);
+    EXPECT_TRUE(hits.empty());
+    (void)image;
+
+    auto& cam = rt.CreateObject("Camera").AddComponent<Engine::Camera>();
+    cam.orthographicSize = 5;
+    EXPECT_FLOAT_EQ(cam.PixelsPerUnit(), 60);
+    Vec2 top = cam.WorldToScreenPoint({1, 5, 0});
+    EXPECT_FLOAT_EQ(top.x, 460);
+    EXPECT_FLOAT_EQ(top.y, 0);
+}
+
+TEST(ReferencePage, ARuntimeWithoutAPageRefusesToStart) {
+    for (Vec2 page : {Vec2{0, 0}, Vec2{1080, 0}, Vec2{-1080, 1920}}) {
+        Engine::RuntimeOptions o;
+        o.quietLog = true;
+        o.referenceCanvas = page;
+        EXPECT_THROW(Engine::Runtime rt(o), std::invalid_argument) << page.x << " x " << page.y;
+    }
 }
 
 }  // namespace

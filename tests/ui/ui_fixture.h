@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "test_canvas.h"
 
 namespace UiTest {
 
@@ -20,6 +21,7 @@ class UiTest : public ::testing::Test {
   protected:
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = TestSupport::kTestCanvas;
         o.quietLog = true;
         return o;
     }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -16,6 +17,7 @@ class MatchFixture : public ::testing::Test {
   protected:
     MatchFixture() {
         Engine::RuntimeOptions o;
+        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
         o.quietLog = true;
         o.resourceRoot = OSTMERE_SOURCE_ROOT;
         rt = std::make_unique<Engine::Runtime>(o);

@@ -49,7 +49,7 @@ UiPainter::Frame UiPainter::FrameOf(Engine::GameObject& o) const {
     const Engine::Transform& tr = o.transform();
     auto toDrawable = [&](Vec2 local) {
         Engine::Vec3 c = tr.TransformPoint({local.x, local.y, 0});
-        return vp_.ReferenceToDrawable(Engine::CanvasToScreen(c.xy()));
+        return vp_.ReferenceToDrawable(rt_->canvas().CanvasToScreen(c.xy()));
     };
     Frame f;
     f.origin = toDrawable({0, 0});

@@ -53,7 +53,7 @@ void FrontEnd::Draw(Engine::Runtime& rt) {
         if (root.empty()) root = OSTMERE_SOURCE_ROOT;
         renderer_->art().UseRoot(root / "assets");
     }
-    renderer_->Draw(rt, window_->CurrentViewport());
+    renderer_->Draw(rt, window_->CurrentViewport(rt));
 }
 
 void FrontEnd::Present() {

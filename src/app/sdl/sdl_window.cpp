@@ -134,11 +134,11 @@ int SdlWindow::drawableHeight() const {
     return h;
 }
 
-Engine::Viewport SdlWindow::CurrentViewport() const {
+Engine::Viewport SdlWindow::CurrentViewport(const Engine::Runtime& rt) const {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    return Engine::Viewport::Fit(ww, wh, dw, dh);
+    return Engine::Viewport::Fit(rt.canvas().size, ww, wh, dw, dh);
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -166,7 +166,7 @@ void SdlWindow::PumpEvents(Engine::Runtime& rt) {
 void SdlWindow::PointerEvent(Engine::Runtime& rt, Engine::Vec2 windowPoint,
                              std::optional<bool> down) {
     auto& input = rt.Get<Engine::Input>();
-    Engine::Vec2 ref = CurrentViewport().WindowToReference(windowPoint);
+    Engine::Vec2 ref = CurrentViewport(rt).WindowToReference(windowPoint);
     if (deferredRelease_) return;  // the pointer is parked until the release is seen
     input.SetPointerPosition(ref);
     if (!down) return;

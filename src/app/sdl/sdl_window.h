@@ -48,7 +48,7 @@ class SdlWindow {
     bool headless() const { return options_.headless; }
 
     // The canvas placement for the window's current size (and drawable size on high-DPI screens).
-    Engine::Viewport CurrentViewport() const;
+    Engine::Viewport CurrentViewport(const Engine::Runtime& rt) const;
     int drawableWidth() const;
     int drawableHeight() const;
 

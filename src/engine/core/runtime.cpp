@@ -1,6 +1,7 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/prefs.h"
 #include "engine/input/input.h"
@@ -16,7 +17,13 @@ thread_local Runtime* t_current = nullptr;
 Runtime& Runtime::Current() { return *t_current; }
 Runtime* Runtime::TryCurrent() { return t_current; }
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_(options_.seed) {
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), canvas_{options_.referenceCanvas}, random_(options_.seed) {
+    // Every layout, hit test and camera mapping divides by or measures against this page.
+    if (!(canvas_.size.x > 0 && canvas_.size.y > 0))
+        throw std::invalid_argument(
+            fmt::format("RuntimeOptions::referenceCanvas must be a positive size, not {} x {}",
+                        canvas_.size.x, canvas_.size.y));
     previous_ = t_current;
     if (previous_) {
         next_ = previous_->next_;

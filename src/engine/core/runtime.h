@@ -27,6 +27,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/reference_canvas.h"
 #include "engine/core/routine.h"
 #include "engine/core/routine_frames.h"
 #include "engine/core/service.h"
@@ -43,6 +44,9 @@ struct RuntimeOptions {
     std::uint64_t seed = 1;
     bool headless = true;
     bool quietLog = false;  // no standard-error echo (tests)
+    // The interface's page in pixels (width, height). The game chooses it; a runtime refuses to
+    // start without one.
+    Vec2 referenceCanvas;
 };
 
 // An asynchronous scene load. Progress climbs to 0.9 over a few frames while activation is held
@@ -70,6 +74,7 @@ public:
 
     const RuntimeOptions& options() const { return options_; }
     const std::filesystem::path& dataFolder() const { return options_.dataFolder; }
+    const ReferenceCanvas& canvas() const { return canvas_; }
     std::filesystem::path DataFile(std::string_view relative) const;   // under resourceRoot/data
     std::filesystem::path AssetFile(std::string_view relative) const;  // under resourceRoot/assets
 
@@ -146,6 +151,7 @@ private:
     // First, so it outlives every other member that might still hold a routine's frame.
     RoutineFramePool::Owner frames_ = RoutineFramePool::Create();
     RuntimeOptions options_;
+    ReferenceCanvas canvas_;
     // The runtimes made before and after this one on this thread, live ones only: a runtime
     // unlinks itself when it dies, so the one that becomes current again is never a dead one.
     Runtime* previous_ = nullptr;

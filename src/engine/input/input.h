@@ -1,5 +1,5 @@
 // The pointer as the game sees it: one pointer (the mouse, or the first touch), in reference-canvas
-// pixels (1080 × 1920, origin top left). The back end (window or script) feeds it before each frame;
+// pixels (origin top left). The back end (window or script) feeds it before each frame;
 // game code reads it the way it would read a mouse: held, pressed this frame, released this frame.
 #pragma once
 

@@ -1,7 +1,8 @@
 // The root of an interface tree and the group opacity control.
 //
-// A Canvas on an object without a parent covers the whole reference canvas (1080 × 1920): its
-// RectTransform is stretched over it, so it sits at (540, 960) in canvas space at scale 1. Canvases
+// A Canvas on an object without a parent covers the whole reference canvas (the runtime's
+// canvas()): its RectTransform is stretched over it, so it sits at the page's centre in canvas
+// space at scale 1. Canvases
 // draw and take the pointer in sortingOrder (higher on top); equal orders go by creation, later on
 // top. A Canvas below another interface element is part of its parent's tree, drawn in its place,
 // unless overrideSorting gives it an order of its own.

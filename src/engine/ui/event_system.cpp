@@ -15,10 +15,6 @@ namespace Engine {
 
 namespace {
 
-bool OnCanvas(Vec2 p) {
-    return p.x >= 0 && p.y >= 0 && p.x <= kCanvasWidth && p.y <= kCanvasHeight;
-}
-
 // The group state below `node`, given the state above it.
 GroupState Descend(const GameObject& node, GroupState above) {
     GroupState s = above;
@@ -75,7 +71,7 @@ void EventSystem::RaycastNode(GameObject& node, Vec2 screen, GroupState groups, 
         r.sortingOrder = canvas.sortingOrder;
         r.depth = myDepth;
         r.screenPosition = screen;
-        r.worldPosition = ScreenToCanvas(screen);
+        r.worldPosition = node.runtime().canvas().ScreenToCanvas(screen);
         out.push_back(std::move(r));
     }
     for (GameObject* child : node.children()) {
@@ -88,7 +84,7 @@ void EventSystem::RaycastNode(GameObject& node, Vec2 screen, GroupState groups, 
 
 void EventSystem::RaycastCanvas(Canvas& canvas, Vec2 screen, std::vector<RaycastResult>& out) {
     GameObject& root = canvas.gameObject();
-    if (!OnCanvas(screen) || !canvas.isActiveAndEnabled()) return;
+    if (!rt_.canvas().Contains(screen) || !canvas.isActiveAndEnabled()) return;
     GroupState above;
     for (GameObject* p = root.parent(); p; p = p->parent()) {
         // Masks above a nested canvas still clip it.
@@ -106,7 +102,7 @@ void EventSystem::RaycastCanvas(Canvas& canvas, Vec2 screen, std::vector<Raycast
 
 void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) {
     out.clear();
-    if (!OnCanvas(screen)) return;
+    if (!rt_.canvas().Contains(screen)) return;
     SortedCanvases(rt_, canvases_);
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
         RaycastCanvas(**it, screen, out);

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/runtime.h"
+
 namespace Engine {
 
 namespace {
-// A root element lays out against the whole reference canvas, in canvas space.
-constexpr Rect kScreenRect{0, 0, kCanvasWidth, kCanvasHeight};
-
 Vec2 Lerp2(Vec2 a, Vec2 b, Vec2 t) {
     return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
 }
@@ -33,7 +32,7 @@ RectTransform* RectTransform::ParentRect() const {
 
 Rect RectTransform::ParentLocalRect() {
     RectTransform* p = ParentRect();
-    if (!p) return kScreenRect;
+    if (!p) return runtime().canvas().Bounds();  // a root lays out against the whole page
     p->Sync();
     return p->cachedRect_;
 }
@@ -156,9 +155,10 @@ std::array<Vec2, 4> RectTransform::CanvasCorners() {
 
 Rect RectTransform::ScreenRect() {
     auto corners = CanvasCorners();
-    Vec2 lo = CanvasToScreen(corners[0]), hi = lo;
+    const ReferenceCanvas& page = runtime().canvas();
+    Vec2 lo = page.CanvasToScreen(corners[0]), hi = lo;
     for (Vec2 c : corners) {
-        Vec2 s = CanvasToScreen(c);
+        Vec2 s = page.CanvasToScreen(c);
         lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
         hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
     }
@@ -168,14 +168,14 @@ Rect RectTransform::ScreenRect() {
 Vec2 RectTransform::ScreenCenter() {
     Rect r = rect();
     Vec3 c = transform().TransformPoint({r.x + r.w / 2, r.y + r.h / 2, 0});
-    return CanvasToScreen({c.x, c.y});
+    return runtime().canvas().CanvasToScreen({c.x, c.y});
 }
 
 bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) {
     Sync();
     Vec3 s = transform().lossyScale();
     if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return false;
-    Vec2 c = ScreenToCanvas(screen);
+    Vec2 c = runtime().canvas().ScreenToCanvas(screen);
     Vec3 l = transform().InverseTransformPoint({c.x, c.y, 0});
     local = {l.x, l.y};
     return true;

@@ -3,12 +3,14 @@
 // Coordinates. Two spaces matter and they are easy to mix up:
 //   * Canvas space (layout maths, Transform positions of interface objects): reference-canvas
 //     pixels with the origin at the BOTTOM LEFT and y pointing UP, the way anchors read (anchor
-//     (0, 0) is the bottom-left corner of the parent, (1, 1) the top right). A root Canvas sits at
-//     (540, 960) with size 1080 × 1920, so an element's Transform world position is its pivot in
-//     canvas space and Transform::TransformPoint maps its local rectangle to canvas space.
+//     (0, 0) is the bottom-left corner of the parent, (1, 1) the top right). A root Canvas covers
+//     the whole reference canvas (the runtime's canvas(), sized by the game) and sits at its
+//     centre, so an element's Transform world position is its pivot in canvas space and
+//     Transform::TransformPoint maps its local rectangle to canvas space.
 //   * Screen space (the pointer, the renderer, hit tests, scripts): reference-canvas pixels with
 //     the origin at the TOP LEFT and y pointing DOWN, as Engine::Input reports them.
-//     screen = (canvas.x, 1920 - canvas.y); ScreenToCanvas / CanvasToScreen convert.
+//     screen = (canvas.x, height - canvas.y); ReferenceCanvas::ScreenToCanvas / CanvasToScreen
+//     convert.
 //
 // Layout (per axis, in the parent's local space whose origin is the parent's pivot):
 //   anchor corners   = parentRect.min + anchorMin/Max × parentRect.size
@@ -30,16 +32,6 @@
 #include "engine/core/math.h"
 
 namespace Engine {
-
-constexpr float kCanvasWidth = 1080.0f;
-constexpr float kCanvasHeight = 1920.0f;
-
-inline Vec2 ScreenToCanvas(Vec2 screen) {
-    return {screen.x, kCanvasHeight - screen.y};
-}
-inline Vec2 CanvasToScreen(Vec2 canvas) {
-    return {canvas.x, kCanvasHeight - canvas.y};
-}
 
 class RectTransform : public Component {
   public:
