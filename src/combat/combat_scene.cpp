@@ -39,34 +39,20 @@ const CombatData& Data(Engine::Runtime& rt) {
     return d;
 }
 
-// The base's one-shot effects spread their speeds and sizes wider than the turrets' hits, are
-// drawn over the walls, and wait for the base to play them.
-Kit::BurstDef BaseEffect(Kit::BurstDef def) {
-    def.speedMinShare = 0.4f;
-    def.sizeMinShare = 0.6f;
-    def.playOnAwake = false;
-    def.sortingOrder = 70;
-    return def;
-}
-
-void BuildBase(Engine::Runtime& rt, const CombatData& data) {
-    auto& root = Kit::WorldNode(rt, "ArmyBase", nullptr);
-    root.SetLayer(CombatLayers::kArmyBase);
-    // A kinematic body that never moves: it is what reports enemies bumping into the walls.
-    root.AddComponent<Engine::Rigidbody2D>(Engine::RigidbodyType2D::Kinematic);
-    auto& box = root.AddComponent<Engine::BoxCollider2D>(Engine::Vec2{4, 4});
-    Kit::AddSprite(Kit::WorldNode(rt, "Floor", &root),
-                   {.sprite = "base/Floor_Lv1", .size = {4.08f, 4.08f}, .sortingOrder = -20});
-
-    struct WallArt {
-        const char* name;
-        const char* key;
-        const char* broken;
-        Engine::Vec3 at;
-        Engine::Vec2 size;
-        Engine::Vec3 direct;
-    };
-    const WallArt walls[] = {
+// Where the base's pieces sit and how large they are drawn, in world units around the base's
+// centre (the world's origin).
+struct WallArt {
+    const char* name;
+    const char* key;
+    const char* broken;
+    Engine::Vec3 at;
+    Engine::Vec2 size;
+    Engine::Vec3 direct;  // the way it shakes when hit
+};
+struct BaseLayout {
+    Engine::Vec2 body{4, 4};  // what enemies bump into
+    Engine::Vec2 floor{4.08f, 4.08f};
+    WallArt walls[4] = {
         {"WallTop",
          "base/WallTop",
          "base/WallTopBroken",
@@ -92,10 +78,45 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
          {0.59f, 3.18f},
          {-1, 0, 0}},
     };
+    Engine::Vec3 corners[4] = {
+        {1.78f, 1.78f, 0}, {-1.78f, 1.78f, 0}, {1.78f, -1.78f, 0}, {-1.78f, -1.78f, 0}};
+    Engine::Vec2 corner{0.92f, 0.92f};
+    Engine::Vec2 flame{0.88f, 1.28f};
+    Engine::Vec3 flags[2] = {{-1.25f, 2.05f, 0}, {1.25f, 2.05f, 0}};
+    Engine::Vec2 flag{0.7f, 1.04f};
+    Engine::Vec3 healthBar{0, 2.55f, 0};
+    Engine::Vec2 healthFrame{2.2f, 0.26f};
+    Engine::Vec3 healthFillStart{-1.05f, 0, 0};  // the fill grows rightwards from here
+    Engine::Vec2 healthFill{2.1f, 0.18f};
+    Engine::Vec3 levelBadge{-1.4f, 2.55f, 0};
+    Engine::Vec2 levelBadgeSize{0.4f, 0.4f};
+    Engine::Vec3 snowStorm{0, 5, 0};  // the top of the screen
+};
+constexpr BaseLayout kLayout;
+
+// The base's one-shot effects spread their speeds and sizes wider than the turrets' hits, are
+// drawn over the walls, and wait for the base to play them.
+Kit::BurstDef BaseEffect(Kit::BurstDef def) {
+    def.speedMinShare = 0.4f;
+    def.sizeMinShare = 0.6f;
+    def.playOnAwake = false;
+    def.sortingOrder = 70;
+    return def;
+}
+
+void BuildBase(Engine::Runtime& rt, const CombatData& data) {
+    auto& root = Kit::WorldNode(rt, "ArmyBase", nullptr);
+    root.SetLayer(CombatLayers::kArmyBase);
+    // A kinematic body that never moves: it is what reports enemies bumping into the walls.
+    root.AddComponent<Engine::Rigidbody2D>(Engine::RigidbodyType2D::Kinematic);
+    auto& box = root.AddComponent<Engine::BoxCollider2D>(kLayout.body);
+    Kit::AddSprite(Kit::WorldNode(rt, "Floor", &root),
+                   {.sprite = "base/Floor_Lv1", .size = kLayout.floor, .sortingOrder = -20});
+
     auto& base = root.AddComponent<ArmyBaseManager>();
     base.armyBaseSOs = data.bases;
     base.boxCollider = &box;
-    for (const WallArt& w : walls) {
+    for (const WallArt& w : kLayout.walls) {
         auto& o = Kit::WorldNode(rt, w.name, &root, w.at);
         auto& s = Kit::AddSprite(o, {.sprite = w.key, .size = w.size, .sortingOrder = -10});
         auto& v = o.AddComponent<BaseWallVibrate>();
@@ -106,11 +127,9 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
         v.spriteByStates[1] = w.broken;
         base.baseWallVibrates.push_back(&v);
     }
-    const Engine::Vec3 corners[] = {
-        {1.78f, 1.78f, 0}, {-1.78f, 1.78f, 0}, {1.78f, -1.78f, 0}, {-1.78f, -1.78f, 0}};
-    for (Engine::Vec3 c : corners) {
+    for (Engine::Vec3 c : kLayout.corners) {
         Kit::AddSprite(Kit::WorldNode(rt, "Corner", &root, c),
-                       {.sprite = "base/Corner_Lv1", .size = {0.92f, 0.92f}, .sortingOrder = -9});
+                       {.sprite = "base/Corner_Lv1", .size = kLayout.corner, .sortingOrder = -9});
         auto& broken = Kit::WorldNode(rt, "BrokenVfx", &root, c);
         Kit::AddBurst(broken, BaseEffect({.sprite = "fx/Explosion",
                                           .count = 1,
@@ -123,10 +142,10 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
                 {.sprite = "fx/Smoke", .count = 6, .life = 0.8f, .speed = 1.2f, .size = 0.7f}));
         base.brokenVfx.push_back(broken.SelfRef());
     }
-    for (Engine::Vec3 at : {Engine::Vec3{-1.25f, 2.05f, 0}, Engine::Vec3{1.25f, 2.05f, 0}}) {
+    for (Engine::Vec3 at : kLayout.flags) {
         auto& flag = Kit::WorldNode(rt, "Flag", &root, at);
         Kit::AddSprite(flag, {.sprite = "base/Flag",
-                              .size = {0.7f, 1.04f},
+                              .size = kLayout.flag,
                               .sortingOrder = 20,
                               .pivot = {0.2f, 0.0577f}});
         flag.SetActive(false);
@@ -143,9 +162,9 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
         base.confettiVfx.push_back(confetti.SelfRef());
     }
     auto& flames = Kit::WorldNode(rt, "FlameVfx", &root);
-    for (Engine::Vec3 c : corners)
+    for (Engine::Vec3 c : kLayout.corners)
         Kit::AddSprite(Kit::WorldNode(rt, "Flame", &flames, c), {.sprite = "base/Flame",
-                                                                 .size = {0.88f, 1.28f},
+                                                                 .size = kLayout.flame,
                                                                  .sortingOrder = 25,
                                                                  .pivot = {0.5f, 0.0312f}});
     flames.SetActive(false);
@@ -157,17 +176,19 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
             {.sprite = "fx/MergeSpark", .count = 30, .life = 0.8f, .speed = 3.0f, .size = 0.3f}));
     base.vfx = upgrade.SelfRef();
 
-    auto& barObj = Kit::WorldNode(rt, "BaseHealthBar", &root, {0, 2.55f, 0});
-    Kit::AddSprite(barObj, {.sprite = "ui/BarFrame", .size = {2.2f, 0.26f}, .sortingOrder = 30});
-    auto& trail = Kit::WorldNode(rt, "Trail", &barObj, {-1.05f, 0, 0});
+    auto& barObj = Kit::WorldNode(rt, "BaseHealthBar", &root, kLayout.healthBar);
+    Kit::AddSprite(barObj,
+                   {.sprite = "ui/BarFrame", .size = kLayout.healthFrame, .sortingOrder = 30});
+    auto& trail = Kit::WorldNode(rt, "Trail", &barObj, kLayout.healthFillStart);
     auto& trailSprite = Kit::AddSprite(trail, {.sprite = "ui/BarFillOrange",
-                                               .size = {2.1f, 0.18f},
+                                               .size = kLayout.healthFill,
                                                .sortingOrder = 31,
                                                .pivot = {0, 0.5f}});
-    auto& fill = Kit::WorldNode(rt, "Fill", &barObj, {-1.05f, 0, 0});
-    auto& fillSprite = Kit::AddSprite(
-        fill,
-        {.sprite = "ui/BarFill", .size = {2.1f, 0.18f}, .sortingOrder = 32, .pivot = {0, 0.5f}});
+    auto& fill = Kit::WorldNode(rt, "Fill", &barObj, kLayout.healthFillStart);
+    auto& fillSprite = Kit::AddSprite(fill, {.sprite = "ui/BarFill",
+                                             .size = kLayout.healthFill,
+                                             .sortingOrder = 32,
+                                             .pivot = {0, 0.5f}});
     auto& txt = Kit::WorldNode(rt, "HealthTxt", &barObj);
     auto& healthText = txt.AddComponent<Engine::WorldText>();
     healthText.fontSize = 0.14f;
@@ -178,9 +199,10 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
     bar.worldHealthTxt = healthText.SelfRef<Engine::WorldText>();
     bar.useSubHealth = true;
     base.heathBar = &bar;
-    auto& lvl = Kit::WorldNode(rt, "LevelTxt", &root, {-1.4f, 2.55f, 0});
+    auto& lvl = Kit::WorldNode(rt, "LevelTxt", &root, kLayout.levelBadge);
     // The base's level sits on the same badge as the turrets' levels, so it reads as one.
-    Kit::AddSprite(lvl, {.sprite = "ui/LevelBadge", .size = {0.4f, 0.4f}, .sortingOrder = 33});
+    Kit::AddSprite(lvl,
+                   {.sprite = "ui/LevelBadge", .size = kLayout.levelBadgeSize, .sortingOrder = 33});
     auto& lvlText = lvl.AddComponent<Engine::WorldText>();
     lvlText.fontSize = 0.17f;
     lvlText.sortingOrder = 34;
@@ -230,7 +252,7 @@ void BuildCombat(Engine::Runtime& rt) {
     snow.sizeMin = 0.15f;
     snow.sizeMax = 0.35f;
     snow.sortingOrder = 90;
-    storm.transform().SetLocalPosition({0, 5, 0});
+    storm.transform().SetLocalPosition(kLayout.snowStorm);
     auto& fx = fxObj.AddComponent<EffectManager>();
     fx.snowStormVfx = storm.SelfRef();
 }
