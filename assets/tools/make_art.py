@@ -15,6 +15,7 @@ import base  # noqa: E402
 import maps  # noqa: E402
 import fx  # noqa: E402
 import ui  # noqa: E402
+import ads  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -29,7 +30,7 @@ def main():
     print(f"{len(art.entries)} drawings")
 
 
-MODULES = [enemies, base, maps, fx, ui]
+MODULES = [enemies, base, maps, fx, ui, ads]
 
 if __name__ == "__main__":
     main()

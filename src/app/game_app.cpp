@@ -13,6 +13,7 @@
 #include "core/user_data/user_data_json.h"
 #include "engine/audio/audio_system.h"
 #include "engine/ui/ui_find.h"
+#include "platform/local/local_context.h"
 #include "scenes/scene_registry.h"
 
 namespace Ostmere::App {
@@ -52,6 +53,9 @@ ScriptHooks MakeScriptHooks(Engine::Runtime& rt, FrontEnd* frontEnd) {
         GameManager* gm = GameManager::Instance();
         if (!gm) return nlohmann::ordered_json::object();
         return UserDataToJson(gm->m_PlayerData);
+    };
+    hooks.serviceSetting = [&rt](const std::string& path, const std::string& value) -> std::string {
+        return Platform::WriteServiceSetting(rt, path, value);
     };
     if (frontEnd) {
         hooks.screenshot = [&rt, frontEnd](const std::filesystem::path& file) {

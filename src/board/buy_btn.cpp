@@ -18,7 +18,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
-#include "platform/services.h"
+#include "core/service_links.h"
 
 namespace Ostmere {
 
@@ -66,8 +66,8 @@ void BuyBtn::OnDisable() {
 
 void BuyBtn::Start() {
     // Until the ad layer reports a change, ask it once how things stand.
-    auto& ads = Platform::Services().ads;
-    rewardAdsReady = ads && ads->IsRewardedReady();
+    const auto& ready = AdLinks::Current().isRewardAdsReady;
+    rewardAdsReady = ready && ready();
     SetWasBoughtAmount(WasBoughtAmount());
 }
 

@@ -20,7 +20,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
 #include "engine/render/camera.h"
-#include "platform/services.h"
+#include "core/service_links.h"
 #include "quests/quest_messages.h"
 
 namespace Ostmere {
@@ -240,8 +240,7 @@ void EnemyCreater::FireBaseCheck() {
     auto& prefs = runtime().prefs();
     if (prefs.GetInt(key, 0) != 0) return;
     const std::string num = fmt::format("{}", n);
-    if (auto& a = Platform::Services().analytics)
-        a->LogEvent("Start_Level_" + num, {{"StartLevel", num}});
+    ServiceCalls::SendNormalEvent("Start_Level_" + num, {{"StartLevel", num}});
     prefs.SetInt(key, 1);
 }
 

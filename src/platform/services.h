@@ -1,14 +1,16 @@
-// The outside services the game calls, as interfaces shaped by the operations it uses. Every
-// runtime has one PlatformServices; it starts with the local stand-ins in platform/local/, and tests
-// may swap any of them.
+// The outside services the game calls, as interfaces shaped by the operations it uses (ads/,
+// cloud/, attribution/ and the small ones below). Every runtime has one PlatformServices; it
+// starts with the local stand-ins of platform/local/, and tests may swap any of them before the
+// game first uses it.
 #pragma once
 
-#include <functional>
-#include <map>
+#include <cstdint>
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
+
+#include "platform/ads/app_open_sdk.h"
+#include "platform/ads/mediation_sdk.h"
+#include "platform/attribution/attribution_sdk.h"
+#include "platform/cloud/cloud_services.h"
 
 namespace Engine {
 class Runtime;
@@ -16,62 +18,45 @@ class Runtime;
 
 namespace Ostmere::Platform {
 
-using EventParams = std::vector<std::pair<std::string, std::string>>;
-
-// Analytics and remote configuration.
-class IAnalytics {
-public:
-    virtual ~IAnalytics() = default;
-    // Starts initialisation; IsInitialized turns true once the service can take events.
-    virtual void Initialize() = 0;
-    virtual bool IsInitialized() const = 0;
-    // Returns false when the event was dropped (not initialised).
-    virtual bool LogEvent(const std::string& name, const EventParams& params) = 0;
-};
-
-// The interstitial/rewarded/banner ad controller.
-class IAdController {
-public:
-    virtual ~IAdController() = default;
-    virtual bool IsInitialized() const = 0;
-    virtual bool IsInterstitialReady() const = 0;
-    virtual bool IsRewardedReady() const = 0;
-    // True while a full-screen ad (or the short guard after it) is on screen.
-    virtual bool IsShowingNormalAd() const = 0;
-    virtual void ShowInterstitial(const std::string& placement) = 0;
-    virtual void ShowRewardedAd(std::function<void()> success, std::function<void()> fail,
-                                const std::string& placement) = 0;
-};
-
-// App-open advertisements.
-class IAppOpenAds {
-public:
-    virtual ~IAppOpenAds() = default;
-    virtual bool IsReady() const = 0;
-    // Returns whether an ad was shown.
-    virtual bool Show(bool isFirstShow) = 0;
-};
-
 class INetwork {
-public:
+  public:
     virtual ~INetwork() = default;
     virtual bool IsInternetReachable() const = 0;
 };
 
 class IHaptics {
-public:
+  public:
     virtual ~IHaptics() = default;
     virtual void Pulse(float intensity, float sharpness) = 0;
 };
 
+struct GameServiceIds;
+class HouseAdScreens;
+class LocalServiceContext;
+
 struct PlatformServices {
     explicit PlatformServices(Engine::Runtime& rt);
     ~PlatformServices();
-    std::unique_ptr<IAnalytics> analytics;
-    std::unique_ptr<IAdController> ads;
-    std::unique_ptr<IAppOpenAds> appOpenAds;
+    // The local stand-ins' shared settings, queue and screens (first, so they outlive them).
+    LocalServiceContext& local;
+    std::unique_ptr<HouseAdScreens> screens;
+
+    std::unique_ptr<IMediationSdk> mediation;
+    std::unique_ptr<IAppOpenSdk> appOpen;
+    std::unique_ptr<ICloudApp> cloudApp;
+    std::unique_ptr<IAnalyticsService> analytics;
+    std::unique_ptr<IMessaging> messaging;
+    std::unique_ptr<IRemoteConfig> remoteConfig;
+    std::unique_ptr<IAttribution> attribution;
     std::unique_ptr<INetwork> network;
     std::unique_ptr<IHaptics> haptics;
+
+    // The identifiers and names the game hands the SDKs (settings).
+    const GameServiceIds& Ids();
+
+  private:
+    Engine::Runtime* rt_ = nullptr;
+    std::uint64_t report_ = 0;
 };
 
 PlatformServices& Services();

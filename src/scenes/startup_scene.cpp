@@ -10,6 +10,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "monetization/ads_controller.h"
+#include "monetization/ads_manager.h"
+#include "monetization/app_open_ad_manager.h"
+#include "monetization/firebase_manager.h"
 #include "scenes/scene_registry.h"
 #include "ui/sound_manager.h"
 
@@ -88,6 +92,15 @@ void BuildStartupScene(Engine::Runtime& rt) {
     BuildSplash(rt);
     auto& manager = rt.CreateObject("GameManager");
     manager.AddComponent<GameManager>();
+    // The service managers live for the whole run; analytics first, so the ad controller's first
+    // reports find it.
+    auto& firebase = rt.CreateObject("FirebaseManager");
+    firebase.AddComponent<FirebaseManager>();
+    auto& ads = rt.CreateObject("AdsController");
+    ads.SetKeepAlive(true);
+    ads.AddComponent<AdsController>();
+    rt.CreateObject("AppOpenAdManager").AddComponent<AppOpenAdManager>();
+    rt.CreateObject("AdsManager").AddComponent<AdsManager>();
     // Sound lives for the whole run, so the music starts under the splash and never restarts.
     auto& sound = rt.CreateObject("SoundManager");
     sound.SetKeepAlive(true);

@@ -16,7 +16,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "platform/services.h"
+#include "core/service_links.h"
 #include "ui/back_ground_controller.h"
 #include "ui/game_play_ui_controller.h"
 #include "ui/progress_bar.h"
@@ -44,8 +44,7 @@ void Mrec(bool show) {
 }
 
 void SendEvent(const std::string& name, const std::string& param, int value) {
-    if (auto& analytics = Platform::Services().analytics)
-        analytics->LogEvent(name, {{param, std::to_string(value)}});
+    ServiceCalls::SendNormalEvent(name, {{param, std::to_string(value)}});
 }
 
 void PlayEffects(Engine::GameObject& obj) {

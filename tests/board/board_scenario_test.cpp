@@ -44,6 +44,7 @@ TEST(BoardScenario, BuyMergeAndPlaceOnAFreshRecord) {
     {
         std::ofstream script(dir / "play.txt");
         script << "wait 10\n"
+                  "print state\n"
                   "click BuyBtn\n"
                   "frames 2\n"
                   "drag BenchSlot0 BenchSlot1\n"
@@ -55,7 +56,8 @@ TEST(BoardScenario, BuyMergeAndPlaceOnAFreshRecord) {
     }
     std::istringstream lines(RunOstmere("--headless --data-dir " + dir.string() + " --script " +
                                         (dir / "play.txt").string()));
-    std::string stateLine, recordLine;
+    std::string beforeLine, stateLine, recordLine;
+    std::getline(lines, beforeLine);
     std::getline(lines, stateLine);
     std::getline(lines, recordLine);
     ASSERT_FALSE(recordLine.empty()) << stateLine;
@@ -63,7 +65,8 @@ TEST(BoardScenario, BuyMergeAndPlaceOnAFreshRecord) {
     auto record = nlohmann::json::parse(recordLine);
 
     EXPECT_EQ(state["scene"], "MainScene");
-    EXPECT_EQ(record["playerMoney"], 0.0);  // the first turret costs the 10 starting coins
+    // The first turret costs 10 coins (the battle may have paid for a kill before the purchase).
+    EXPECT_EQ(record["playerMoney"], nlohmann::json::parse(beforeLine)["money"].get<double>() - 10);
     EXPECT_EQ(record["wasBoughts"], nlohmann::json::array({1}));
     EXPECT_EQ(record["towerNames"], nlohmann::json::array({"Tower_Lv1", "Tower_Lv1", "Tower_Lv2"}));
     EXPECT_EQ(record["tower_XBoard"], nlohmann::json::array({-1, 0, 1}));

@@ -6,7 +6,7 @@
 #include "core/event_manager.h"
 #include "engine/core/json_data.h"
 #include "engine/core/prefs.h"
-#include "platform/services.h"
+#include "core/service_links.h"
 
 namespace CombatTest {
 namespace {
@@ -36,18 +36,6 @@ TEST(SpawnPointTest, PointsLieOnTheParabolicArcsAndBossesComeFromAbove) {
     }
 }
 
-class FakeAnalytics : public Ostmere::Platform::IAnalytics {
-  public:
-    std::vector<std::string>* sent;
-    explicit FakeAnalytics(std::vector<std::string>* s) : sent(s) {}
-    void Initialize() override {}
-    bool IsInitialized() const override { return true; }
-    bool LogEvent(const std::string& name, const Ostmere::Platform::EventParams& p) override {
-        sent->push_back(name + ":" + (p.empty() ? "" : p[0].first + "=" + p[0].second));
-        return true;
-    }
-};
-
 class WavesTest : public CombatFixture {
   protected:
     Ostmere::EnemyCreater* spawner = nullptr;
@@ -69,7 +57,11 @@ class WavesTest : public CombatFixture {
         return w;
     }
     void Spawner(std::vector<LevelSO> levels) {
-        Ostmere::Platform::Services().analytics = std::make_unique<FakeAnalytics>(&analytics);
+        Ostmere::AnalyticsLinks::Current().sendNormalEvent =
+            [this](const std::string& name, const Ostmere::Platform::AnalyticsParameters& p) {
+                analytics.push_back(name + ":" +
+                                    (p.empty() ? "" : p[0].name + "=" + std::get<std::string>(p[0].value)));
+            };
         auto& o = rt->CreateObject("EnemyCreater");
         auto& holder = rt->CreateObject("EnemyHolder", &o);
         spawner = &o.AddComponent<Ostmere::EnemyCreater>();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,7 @@
 namespace GameTest {
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path dir;
 
     void SetUp() override {
@@ -43,7 +44,8 @@ protected:
         return *rt;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt->Step();
+        for (int i = 0; i < n; ++i)
+            rt->Step();
     }
     // Frames until the battle scene is active; returns the seconds it took, or -1.
     double RunUntilBattle(double limitSeconds = 20) {
@@ -54,6 +56,8 @@ protected:
         }
         return rt->time().unscaledTime() - start;
     }
+    // The data-folder settings of the local services, laid over data/services.json.
+    void ServicesFile(const std::string& json) { std::ofstream(dir / "services.json") << json; }
     Ostmere::GameManager& Manager() { return *Ostmere::GameManager::Instance(); }
 
     std::unique_ptr<Engine::Runtime> rt;

@@ -3,9 +3,12 @@
 #include <limits>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/file_util.h"
 #include "engine/core/prefs.h"
 #include "game_fixture.h"
+#include "platform/local/house_ad_screens.h"
 #include "platform/services.h"
 #include "quests/quest_messages.h"
 
@@ -25,7 +28,9 @@ TEST_F(GameManagerTest, MoneyGainsSendGiveCoinButEveryChangeRefreshesDisplays) {
     Frames(1);
     std::vector<Message> sent;
     QuestMessages::Routes().toCurrentQuest = [&](const std::string& k, double a,
-                                                 QuestValueUpdateType) { sent.push_back({k, a}); };
+                                                 QuestValueUpdateType) {
+        sent.push_back({k, a});
+    };
     std::vector<double> shown;
     GameManager::OnMoneyChange().Add([&](double v) { shown.push_back(v); });
     auto& gm = Manager();
@@ -75,22 +80,14 @@ TEST_F(GameManagerTest, HighestLevelOpensNewBuyCountersAtTheLastPrice) {
 }
 
 // Start-up with or without an app-open ad: the bounded waits decide how long the splash stays.
-struct ReadyAds : Platform::IAppOpenAds {
-    bool ready;
-    int shows = 0;
-    explicit ReadyAds(bool r) : ready(r) {}
-    bool IsReady() const override { return ready; }
-    bool Show(bool) override {
-        ++shows;
-        return ready;
-    }
-};
-
 TEST_F(GameManagerTest, StartUpWaitsAtMostThreeAndAHalfSecondsForAnAppOpenAd) {
     double took[2];
     for (int ready = 0; ready < 2; ++ready) {
+        ServicesFile(fmt::format(R"({{"ads": {{"initDelay": 0, "loadDelay": 0,
+                                 "appOpen": {{"fillRate": {}}}}}}})",
+                                 ready));
         Launch();
-        Platform::Services().appOpenAds = std::make_unique<ReadyAds>(ready == 1);
+        rt->prefs().SetInt("FirstOpenApp", 1);  // a first launch, which shows no app-open ad
         took[ready] = RunUntilBattle();
         ASSERT_GT(took[ready], 0);
     }
@@ -99,20 +96,23 @@ TEST_F(GameManagerTest, StartUpWaitsAtMostThreeAndAHalfSecondsForAnAppOpenAd) {
 }
 
 TEST_F(GameManagerTest, FirstLaunchShowsNoAppOpenAdAndLaterLaunchesDo) {
-    int shows[2];
+    ServicesFile(R"({"ads": {"initDelay": 0, "loadDelay": 0}})");
+    bool shown[2];
     for (int launch = 0; launch < 2; ++launch) {
         Launch();
-        auto ads = std::make_unique<ReadyAds>(true);
-        ReadyAds* raw = ads.get();
-        Platform::Services().appOpenAds = std::move(ads);
-        ASSERT_GT(RunUntilBattle(), 0);
-        shows[launch] = raw->shows;
+        shown[launch] = false;
+        for (int i = 0; i < 600 && rt->activeSceneName() != "MainScene" && !shown[launch]; ++i) {
+            Frames(1);
+            shown[launch] = Platform::Services().screens->FullScreenShowing();
+        }
     }
-    EXPECT_EQ(shows[0], 0);
-    EXPECT_EQ(shows[1], 1);
+    EXPECT_FALSE(shown[0]);
+    EXPECT_TRUE(shown[1]);
+    EXPECT_EQ(Platform::Services().screens->FullScreen().kind(), Platform::FullScreenKind::AppOpen);
 }
 
 TEST_F(GameManagerTest, FirstGameEventIsRecordedOnceAfterAnalyticsStarts) {
+    ServicesFile(R"({"ads": {"appOpen": {"fillRate": 0}}})");
     for (int launch = 0; launch < 2; ++launch) {
         Launch();
         ASSERT_GT(RunUntilBattle(), 0);

@@ -10,7 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "match_fixture.h"
-#include "platform/services.h"
+#include "core/service_links.h"
 #include "ui/end_card.h"
 #include "ui/hud_scene.h"
 
@@ -38,28 +38,11 @@ TEST(EndCardReward, PriceTimesFactorRoundedHalfToEven) {
 }
 
 // Rewarded ads that are always ready and always watched to the end; analytics kept in memory.
-class WatchedAds : public Ostmere::Platform::IAdController {
-  public:
-    bool IsInitialized() const override { return true; }
-    bool IsInterstitialReady() const override { return false; }
-    bool IsRewardedReady() const override { return true; }
-    bool IsShowingNormalAd() const override { return false; }
-    void ShowInterstitial(const std::string&) override {}
-    void ShowRewardedAd(std::function<void()> success, std::function<void()>,
-                        const std::string& placement) override {
-        placements.push_back(placement);
-        success();
-    }
+// Both stand in for the ad and analytics managers on the links the cards call through.
+struct WatchedAds {
     std::vector<std::string> placements;
 };
-class MemoryAnalytics : public Ostmere::Platform::IAnalytics {
-  public:
-    void Initialize() override {}
-    bool IsInitialized() const override { return true; }
-    bool LogEvent(const std::string& name, const Ostmere::Platform::EventParams& p) override {
-        events.push_back(name + ":" + p.at(0).first + "=" + p.at(0).second);
-        return true;
-    }
+struct MemoryAnalytics {
     std::vector<std::string> events;
 };
 
@@ -75,18 +58,25 @@ class EndCardTest : public MatchFixture {
             links.getWinReward = [](int, int) { return 3.0f; };
             links.getLoseReward = [](int, int) { return 0.5f; };
         });
-        auto& services = Ostmere::Platform::Services();
-        auto a = std::make_unique<MemoryAnalytics>();
-        analytics = a.get();
-        services.analytics = std::move(a);
+        analytics = &memoryAnalytics;
+        Ostmere::AnalyticsLinks::Current().sendNormalEvent =
+            [this](const std::string& name, const Ostmere::Platform::AnalyticsParameters& p) {
+                memoryAnalytics.events.push_back(name + ":" + p.at(0).name + "=" +
+                                                 std::get<std::string>(p.at(0).value));
+            };
         Record().isAgree = true;
         rt->LoadScene("MainScene");
         Frames(3);
     }
     void WatchAds() {
-        auto a = std::make_unique<WatchedAds>();
-        ads = a.get();
-        Ostmere::Platform::Services().ads = std::move(a);
+        ads = &watchedAds;
+        auto& links = Ostmere::AdLinks::Current();
+        links.isRewardAdsReady = [] { return true; };
+        links.showRewardedAd = [this](std::function<void()> success, std::function<void()>,
+                                      const std::string& placement) {
+            watchedAds.placements.push_back(placement);
+            success();
+        };
     }
     template <class Card>
     Card* Open() {
@@ -102,6 +92,8 @@ class EndCardTest : public MatchFixture {
     }
 
     int builds = 0;
+    MemoryAnalytics memoryAnalytics;
+    WatchedAds watchedAds;
     MemoryAnalytics* analytics = nullptr;
     WatchedAds* ads = nullptr;
 };

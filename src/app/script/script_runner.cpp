@@ -23,7 +23,8 @@ std::vector<std::string> Split(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream in(line);
     std::string w;
-    while (in >> w) words.push_back(w);
+    while (in >> w)
+        words.push_back(w);
     return words;
 }
 
@@ -82,7 +83,8 @@ void ScriptRunner::PointerAt(Engine::Vec2 p, std::optional<bool> down) {
     Frames(1);
 }
 
-std::optional<Engine::Vec2> ScriptRunner::WorldToScreen(float x, float y, std::string& error) const {
+std::optional<Engine::Vec2> ScriptRunner::WorldToScreen(float x, float y,
+                                                        std::string& error) const {
     Engine::Camera* cam = Engine::MainCamera(rt_);
     if (!cam) {
         error = "no battle camera to map a world position";
@@ -247,6 +249,15 @@ std::string ScriptRunner::Execute(const std::string& line) {
             return usage("print record|state|prefs");
         }
         out_.flush();
+        return {};
+    }
+    if (cmd == "services") {
+        if (w.size() < 3) return usage("services PATH JSON-VALUE (for example ads.fillRate 0)");
+        if (!hooks_.serviceSetting) return "this run has no service settings";
+        auto start =
+            line.find_first_not_of(' ', line.find(w[1], line.find("services") + 8) + w[1].size());
+        std::string err = hooks_.serviceSetting(w[1], line.substr(start));
+        if (!err.empty()) return "services: " + err;
         return {};
     }
     if (cmd == "screenshot") {

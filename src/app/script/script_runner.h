@@ -29,6 +29,9 @@ struct ScriptHooks {
     std::function<std::string(const std::filesystem::path& file)> screenshot;
     // The player record as JSON (field names as in the record).
     std::function<nlohmann::ordered_json()> printRecord;
+    // Sets one member (a dotted path such as ads.rewarded.fillRate) of the data folder's service
+    // settings to a JSON value; returns an error text or empty.
+    std::function<std::string(const std::string& path, const std::string& value)> serviceSetting;
     // Called after each frame the script runs (e.g. to present a window while scripting).
     std::function<void()> afterFrame;
 };

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/state_report.h"
-#include "platform/services.h"
+#include "core/service_links.h"
 #include "quests/quest_messages.h"
 
 namespace Ostmere {
@@ -196,10 +196,9 @@ void GameManager::FireBaseCheck() {
 }
 
 Engine::Routine GameManager::SendFirstGameWhenReady() {
-    auto& analytics = *Platform::Services().analytics;
-    while (!analytics.IsInitialized()) co_await Engine::NextFrame();
-    if (analytics.LogEvent("Total_user", {{"FirstGame", "Start"}}))
-        runtime().prefs().SetInt("IsFirstGame", 0);
+    while (!ServiceCalls::AnalyticsInitialized()) co_await Engine::NextFrame();
+    ServiceCalls::SendNormalEvent("Total_user", {{"FirstGame", std::string("Start")}});
+    runtime().prefs().SetInt("IsFirstGame", 0);
 }
 
 // ---- scenes ----
@@ -244,10 +243,14 @@ Engine::Routine GameManager::InitializeGame() {
     co_await Engine::WaitUntil([this] { return IsPlayerDataLoaded(); });
 
     auto load = runtime().LoadSceneAsync("MainScene", false);
-    Platform::Services().analytics->Initialize();
+    if (const auto& init = AnalyticsLinks::Current().initialize) init();
     if (auto* splash = Splash()) splash->maxProgress = 0.6f;
     float adsWait = 0;
-    while (!Platform::Services().ads->IsInitialized() && adsWait < 2.0f) {
+    auto adsReady = [] {
+        const auto& is = AdLinks::Current().isInitialized;
+        return is && is();
+    };
+    while (!adsReady() && adsWait < 2.0f) {
         adsWait += runtime().time().deltaTime();
         co_await Engine::EndOfFrame();
     }
@@ -292,42 +295,48 @@ int GameManager::Progress() const {
     return 10 * m_PlayerData.gameIndex + m_PlayerData.waveIndex - 10;
 }
 
+namespace {
+
+bool Ask(const std::function<bool()>& f) { return f && f(); }
+
+}  // namespace
+
 void GameManager::ShowInterAds(const std::string& placement) {
-    auto& ads = *Platform::Services().ads;
+    auto& ads = AdLinks::Current();
     if (!isShowInternAdsInGamePlay) return;
     if (Progress() <= 0) return;
-    if (!ads.IsInterstitialReady() || ads.IsShowingNormalAd()) return;
+    if (!Ask(ads.isInterAdsReady) || Ask(ads.isShowingNormalAd)) return;
     if (timerCounter - lastShowInter < adsInterTimer) return;
     lastShowInter = timerCounter;
-    ads.ShowInterstitial(placement);
+    if (ads.showInterstitial) ads.showInterstitial(placement);
     lastShowNormalAds = timerCounter;
 }
 
 void GameManager::ShowInterAdsNoCaping(const std::string& placement) {
-    auto& ads = *Platform::Services().ads;
+    auto& ads = AdLinks::Current();
     if (Progress() < 3) return;
-    if (!ads.IsInterstitialReady() || ads.IsShowingNormalAd()) return;
+    if (!Ask(ads.isInterAdsReady) || Ask(ads.isShowingNormalAd)) return;
     lastShowInter = timerCounter;
-    ads.ShowInterstitial(placement);
+    if (ads.showInterstitial) ads.showInterstitial(placement);
     lastShowNormalAds = timerCounter;
 }
 
 void GameManager::ShowRewardAds(std::function<void()> success, std::function<void()> failure,
                                 const std::string& placement) {
-    auto& ads = *Platform::Services().ads;
+    auto& ads = AdLinks::Current();
     // No ad ready: nothing at all happens, not even the failure callback.
-    if (!ads.IsRewardedReady()) return;
-    ads.ShowRewardedAd(std::move(success), std::move(failure), placement);
+    if (!Ask(ads.isRewardAdsReady) || !ads.showRewardedAd) return;
+    ads.showRewardedAd(std::move(success), std::move(failure), placement);
     lastShowNormalAds = timerCounter;
 }
 
-bool GameManager::IsOAAReady() const { return Platform::Services().appOpenAds->IsReady(); }
+bool GameManager::IsOAAReady() const { return Ask(AdLinks::Current().isAppOpenAdAvailable); }
 
 void GameManager::ShowOAA(bool isFirstShow) {
-    auto& ads = *Platform::Services().ads;
+    auto& ads = AdLinks::Current();
     if (!isFirstShow && timerCounter - lastShowNormalAds <= 5) return;
-    if (ads.IsShowingNormalAd()) return;
-    Platform::Services().appOpenAds->Show(isFirstShow);
+    if (Ask(ads.isShowingNormalAd)) return;
+    if (ads.showAppOpenAdIfAvailable) ads.showAppOpenAdIfAvailable();
 }
 
 }  // namespace Ostmere

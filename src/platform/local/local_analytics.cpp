@@ -5,24 +5,24 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 namespace Ostmere::Platform {
 
-bool LocalAnalytics::LogEvent(const std::string& name, const EventParams& params) {
-    if (!initialized_) return false;
+void LocalAnalytics::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
+    if (!enabled_) return;
     ++written_;
-    if (file_.empty()) return true;
-    nlohmann::json line{{"event", name}};
-    nlohmann::json p = nlohmann::json::object();
-    for (auto& [k, v] : params) p[k] = v;
-    line["params"] = std::move(p);
+    if (file_.empty()) return;
+    nlohmann::json params = nlohmann::json::object();
+    for (const auto& p : parameters)
+        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    nlohmann::json line{{"t", rt_.time().unscaledTime()}, {"event", name}, {"params", params}};
     std::ofstream out(file_, std::ios::app);
     if (!out) {
         Engine::LogWarning("analytics: cannot append to {}", file_.string());
-        return true;
+        return;
     }
     out << line.dump() << '\n';
-    return true;
 }
 
 }  // namespace Ostmere::Platform

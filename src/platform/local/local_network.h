@@ -8,14 +8,14 @@
 namespace Ostmere::Platform {
 
 class LocalNetwork : public INetwork {
-public:
+  public:
     bool IsInternetReachable() const override;
 };
 
 // Haptics without a rumble device: nothing, quietly. The SDL back end installs its own when a
 // device with rumble exists.
 class NoHaptics : public IHaptics {
-public:
+  public:
     void Pulse(float, float) override {}
 };
 

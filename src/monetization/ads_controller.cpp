@@ -1,0 +1,367 @@
+#include "monetization/ads_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/service_links.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/runtime.h"
+#include "engine/core/state_report.h"
+#include "monetization/action_helper.h"
+#include "monetization/app_open_ad_manager.h"
+#include "monetization/firebase_manager.h"
+#include "platform/local/service_settings.h"
+#include "platform/services.h"
+#include "ui/game_play_ui_controller.h"
+
+namespace Ostmere {
+
+namespace {
+
+struct AdsControllerStatics {
+    Engine::Ref<AdsController> instance;
+    Engine::Event<> onRewardAdReload;
+};
+
+AdsControllerStatics& Statics() {
+    return Engine::Runtime::Current().Get<AdsControllerStatics>();
+}
+
+Platform::IMediationSdk& Sdk() {
+    return *Platform::Services().mediation;
+}
+
+bool Switch(const char* key) {
+    return Engine::Runtime::Current().prefs().GetInt(key, 0) == 1;
+}
+
+}  // namespace
+
+AdsController* AdsController::Instance() {
+    auto* s = Engine::Runtime::Current().TryGet<AdsControllerStatics>();
+    return s ? s->instance.Get() : nullptr;
+}
+
+Engine::Event<>& AdsController::OnRewardAdReload() {
+    return Statics().onRewardAdReload;
+}
+
+// The HUD listens on its own link for this; the controller raises that very event.
+Engine::Event<>& AdsController::AdsRewardNotReady() {
+    return HudLinks::Current().adsRewardNotReady;
+}
+
+template <class... A, class F>
+void AdsController::Attach(Engine::Event<A...>& event, F handler) {
+    Engine::EventToken token = event.Add(std::move(handler));
+    detach_.push_back([&event, token] { event.Remove(token); });
+}
+
+void AdsController::Awake() {
+    Statics().instance = SelfRef<AdsController>();
+    auto& sdk = Sdk();
+    sdk.SetClientSideRewardEvents(true);
+    Engine::LogInfo("ads: advertising id {}", sdk.AdvertisingId());
+    sdk.ValidateIntegration();
+    Engine::LogInfo("ads: SDK version {}", sdk.Version());
+
+    auto& e = sdk.events;
+    Attach(e.interstitialReady, [this] { InterstitialAdReadyEvent(); });
+    Attach(e.interstitialLoadFailed,
+           [this](const Platform::AdError& x) { InterstitialAdLoadFailedEvent(x); });
+    Attach(e.interstitialShowSucceeded, [this] { InterstitialOnAdShowSucceededEvent(); });
+    Attach(e.interstitialShowFailed,
+           [this](const Platform::AdError& x) { InterstitialOnAdShowFailedEvent(x); });
+    Attach(e.interstitialClicked, [this] { InterstitialOnAdClickedEvent(); });
+    Attach(e.interstitialOpened, [this] { InterstitialOnAdOpenedEvent(); });
+    Attach(e.interstitialClosed, [this] { InterstitialOnAdClosedEvent(); });
+    Attach(e.rewardedOpened, [this] { RewardedVideoAdOpenedEvent(); });
+    Attach(e.rewardedClosed, [this] { RewardedVideoAdClosedEvent(); });
+    Attach(e.rewardedAvailabilityChanged,
+           [this](bool can) { RewardedVideoAvailabilityChangedEvent(can); });
+    Attach(e.rewardedStarted, [this] { RewardedVideoAdStartedEvent(); });
+    Attach(e.rewardedEnded, [this] { RewardedVideoAdEndedEvent(); });
+    Attach(e.rewardedRewarded,
+           [this](const Platform::AdPlacement& p) { RewardedVideoAdRewardedEvent(p); });
+    Attach(e.rewardedShowFailed,
+           [this](const Platform::AdError& x) { RewardedVideoAdShowFailedEvent(x); });
+    Attach(e.rewardedClicked,
+           [this](const Platform::AdPlacement& p) { RewardedVideoAdClickedEvent(p); });
+    Attach(e.bannerLoaded, [this] { BannerAdLoadedEvent(); });
+    Attach(e.bannerLoadFailed, [this](const Platform::AdError& x) { BannerAdLoadFailedEvent(x); });
+    Attach(e.bannerClicked, [this] { BannerAdClickedEvent(); });
+    Attach(e.bannerScreenPresented, [this] { BannerAdScreenPresentedEvent(); });
+    Attach(e.bannerScreenDismissed, [this] { BannerAdScreenDismissedEvent(); });
+    Attach(e.bannerLeftApplication, [this] { BannerAdLeftApplicationEvent(); });
+    Attach(e.impressionDataReady,
+           [this](const Platform::ImpressionData& d) { ImpressionDataReadyEvent(d); });
+    Attach(e.sdkInitComplete, [this] { OnSDKInitComplete(); });
+
+    auto& links = AdLinks::Current();
+    links.isInitialized = [] {
+        auto* c = Instance();
+        return c && c->IsInitialized;
+    };
+    links.isInterAdsReady = [] {
+        auto* c = Instance();
+        return c && c->IsInterAdsReady();
+    };
+    links.isRewardAdsReady = [] {
+        auto* c = Instance();
+        return c && c->IsRewardAdsReady();
+    };
+    links.isShowingNormalAd = [] {
+        auto* c = Instance();
+        return c && c->isShowingNormalAd;
+    };
+    links.showInterstitial = [](const std::string& placement) {
+        if (auto* c = Instance()) c->ShowInterstitial(placement);
+    };
+    links.showRewardedAd = [](std::function<void()> success, std::function<void()> fail,
+                              const std::string& placement) {
+        if (auto* c = Instance()) c->ShowRewardedAd(std::move(success), std::move(fail), placement);
+    };
+
+    report_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
+        nlohmann::json& ads = out["ads"];
+        nlohmann::json loaded = nlohmann::json::array();
+        if (IsInterAdsReady()) loaded.push_back("interstitial");
+        if (IsRewardAdsReady()) loaded.push_back("rewarded");
+        if (_isLoadBanner) loaded.push_back("banner");
+        if (auto* aoa = AppOpenAdManager::Instance()) {
+            if (aoa->IsAdAvailable()) loaded.push_back("appOpen");
+            if (aoa->mrecLoaded) loaded.push_back("mrec");
+        }
+        ads["initialized"] = IsInitialized;
+        ads["loaded"] = loaded;
+        ads["isShowingNormalAd"] = isShowingNormalAd;
+        ads["lastPlacement"] = currentAdRewardPlacement;
+    });
+
+    const std::string& key = Platform::Services().Ids().mediationAppKey;
+    sdk.Init(key);
+    sdk.StartAdQuality(key);
+    LoadInterstitial();
+}
+
+void AdsController::OnDestroy() {
+    for (auto& d : detach_)
+        d();
+    detach_.clear();
+    if (report_) runtime().Get<Engine::StateReport>().Remove(report_);
+    auto* s = runtime().TryGet<AdsControllerStatics>();
+    if (s && s->instance.Raw() == this) {
+        s->instance.Reset();
+        auto& links = AdLinks::Current();
+        links.isInitialized = {};
+        links.isInterAdsReady = {};
+        links.isRewardAdsReady = {};
+        links.isShowingNormalAd = {};
+        links.showInterstitial = {};
+        links.showRewardedAd = {};
+    }
+}
+
+// ---- helpers ----
+
+std::string AdsController::GetInternetStatus() const {
+    return Platform::Services().network->IsInternetReachable() ? "ReachableInternet" : "NoInternet";
+}
+
+std::string AdsController::ErrorText(const Platform::AdError& error) const {
+    return fmt::format("{} {} {}", GetInternetStatus(), error.code, error.description);
+}
+
+float AdsController::RetryDelay(int failures) {
+    return std::pow(2.0f, static_cast<float>(std::min(6, failures)));
+}
+
+void AdsController::Attribution(const std::string& event) const {
+    Platform::Services().attribution->SendEvent(event, {});
+}
+
+void AdsController::StartFlagReset() {
+    // Overlapping resets only ever clear the flag; one due after a new ad opened clears it early.
+    StartRoutine(ActionHelper::StartAction([this] { isShowingNormalAd = false; }, 3));
+}
+
+bool AdsController::IsRewardAdsReady() const {
+    return Sdk().IsRewardedVideoAvailable();
+}
+bool AdsController::IsInterAdsReady() const {
+    return Sdk().IsInterstitialReady();
+}
+
+void AdsController::LoadInterstitial() {
+    Sdk().LoadInterstitial();
+}
+
+// ---- interstitial ----
+
+void AdsController::InterstitialAdReadyEvent() {
+    Engine::LogInfo("INTER ADS IS ALREADY: {}", IsInterAdsReady() ? "True" : "False");
+    Attribution("af_inters_api_called");
+    retryAttemptInter = 0;
+}
+
+void AdsController::InterstitialAdLoadFailedEvent(const Platform::AdError& error) {
+    const std::string text = ErrorText(error);
+    if (auto* fm = FirebaseManager::Instance()) fm->OnAdsInterLoadedFail(text);
+    Engine::LogInfo("LogEventAdsInterFail : {}", text);
+    ++retryAttemptInter;
+    StartRoutine(
+        ActionHelper::StartAction([this] { LoadInterstitial(); }, RetryDelay(retryAttemptInter)));
+}
+
+void AdsController::ShowInterstitial(const std::string& placement) {
+    if (Switch("BL_NoInterAds")) return;
+    Attribution("af_inters_ad_eligible");
+    if (!IsInterAdsReady() || isShowingNormalAd) {
+        if (auto* fm = FirebaseManager::Instance()) fm->SendNormalEvent("Inter_show_Fail", {});
+        return;
+    }
+    if (auto* fm = FirebaseManager::Instance()) fm->SendNormalEvent("Inter_show_Success", {});
+    Attribution("InterAds" + placement);
+    Sdk().ShowInterstitial(placement);
+    Engine::LogInfo("---------SHOW INTER ADS ------------");
+}
+
+void AdsController::InterstitialOnAdOpenedEvent() {
+    isShowingNormalAd = true;
+    Attribution("af_inters_displayed");
+    if (auto* fm = FirebaseManager::Instance()) fm->OnAdsInterShow();
+    Engine::LogInfo("ads: interstitial opened");
+}
+
+void AdsController::InterstitialOnAdClosedEvent() {
+    StartFlagReset();
+    LoadInterstitial();
+}
+
+void AdsController::InterstitialOnAdShowFailedEvent(const Platform::AdError& error) {
+    StartFlagReset();
+    if (auto* fm = FirebaseManager::Instance()) fm->OnAdsInterFail(ErrorText(error));
+    Engine::LogInfo("LogEventAdsInterFail :  {} {}", error.code, error.description);
+}
+
+// ---- rewarded ----
+
+void AdsController::ShowRewardedAd(std::function<void()> success, std::function<void()> fail,
+                                   const std::string& adPlacement) {
+    if (Switch("BL_QuickRewardAds")) {
+        if (success) success();
+        return;
+    }
+    Attribution("af_rewarded_ad_eligible");
+    currentAdRewardPlacement = adPlacement;
+    if (IsRewardAdsReady()) {
+        Sdk().ShowRewardedVideo();
+        isFinishedWatchingAds = false;
+        RewardedSuccessCallback = std::move(success);
+        RewardFailedCallback = std::move(fail);
+        Attribution("RewardAds" + adPlacement);
+        return;
+    }
+    Engine::LogInfo("Show Reward Ads Failed : ads no ready");
+    AdsRewardNotReady().Raise();
+    OnRewardAdReload().Raise();
+}
+
+void AdsController::RewardedVideoAdOpenedEvent() {
+    Attribution("af_rewarded_displayed");
+    if (auto* fm = FirebaseManager::Instance()) fm->OnAdsRewardShow(currentAdRewardPlacement);
+    isShowingNormalAd = true;
+}
+
+void AdsController::RewardedVideoAdRewardedEvent(const Platform::AdPlacement& placement) {
+    isFinishedWatchingAds = true;
+    Attribution("af_rewarded_ad_completed");
+    Engine::LogInfo("ads: reward earned ({})", placement.rewardName);
+}
+
+void AdsController::RewardedVideoAdClosedEvent() {
+    StartFlagReset();
+    // Copies: a callback may ask for the next rewarded ad and replace the stored pair.
+    if (isFinishedWatchingAds) {
+        if (auto success = RewardedSuccessCallback) success();
+    } else {
+        if (auto fail = RewardFailedCallback) fail();
+    }
+    OnRewardAdReload().Raise();
+}
+
+void AdsController::RewardedVideoAdShowFailedEvent(const Platform::AdError& error) {
+    StartFlagReset();
+    const std::string text = ErrorText(error);
+    if (auto* fm = FirebaseManager::Instance()) fm->OnAdsRewardFail(currentAdRewardPlacement, text);
+    Engine::LogInfo("LogEventAdsRewardFail : {}---{}", currentAdRewardPlacement, text);
+}
+
+void AdsController::RewardedVideoAvailabilityChangedEvent(bool canShowAd) {
+    if (canShowAd) Attribution("af_rewarded_api_called");
+    OnRewardAdReload().Raise();
+}
+
+void AdsController::RewardedVideoAdStartedEvent() {
+    Engine::LogInfo("ads: rewarded started");
+}
+void AdsController::RewardedVideoAdEndedEvent() {
+    Engine::LogInfo("ads: rewarded ended");
+}
+void AdsController::RewardedVideoAdClickedEvent(const Platform::AdPlacement& placement) {
+    Engine::LogInfo("ads: rewarded clicked ({})", placement.rewardName);
+}
+
+// ---- banner ----
+
+void AdsController::ShowBanner() {
+    if (Switch("BL_NoInterAds")) return;
+    if (_isLoadBanner)
+        Sdk().DisplayBanner();
+    else
+        Sdk().LoadBanner(Platform::BannerSize::Standard, Platform::BannerPosition::Bottom);
+}
+
+void AdsController::HideBanner() {
+    Sdk().HideBanner();
+}
+
+void AdsController::BannerAdLoadedEvent() {
+    _isLoadBanner = true;
+    Engine::LogInfo("ads: banner loaded");
+}
+
+void AdsController::BannerAdLoadFailedEvent(const Platform::AdError& error) {
+    Engine::LogInfo("ads: banner load failed {} {}", error.code, error.description);
+}
+
+void AdsController::BannerAdClickedEvent() {
+    Engine::LogInfo("ads: banner clicked");
+}
+void AdsController::BannerAdScreenPresentedEvent() {
+    Engine::LogInfo("ads: banner screen presented");
+}
+void AdsController::BannerAdScreenDismissedEvent() {
+    Engine::LogInfo("ads: banner screen dismissed");
+}
+void AdsController::BannerAdLeftApplicationEvent() {
+    Engine::LogInfo("ads: banner left the app");
+}
+
+// ---- revenue and start-up ----
+
+void AdsController::ImpressionDataReadyEvent(const Platform::ImpressionData& impression) {
+    FirebaseManager::SendImpressionSuccessEvent(&impression);
+}
+
+void AdsController::OnSDKInitComplete() {
+    // The start-up waits for this flag; set when the SDK says it is ready, so the splash ends as
+    // soon as it can.
+    IsInitialized = true;
+    Engine::LogInfo("ads: SDK initialisation complete");
+}
+
+}  // namespace Ostmere
