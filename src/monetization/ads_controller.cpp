@@ -13,6 +13,7 @@
 #include "monetization/action_helper.h"
 #include "monetization/app_open_ad_manager.h"
 #include "monetization/firebase_manager.h"
+#include "platform/local/house_ad_screens.h"
 #include "platform/local/service_settings.h"
 #include "platform/services.h"
 #include "ui/game_play_ui_controller.h"
@@ -139,6 +140,14 @@ void AdsController::Awake() {
         ads["loaded"] = loaded;
         ads["isShowingNormalAd"] = isShowingNormalAd;
         ads["lastPlacement"] = currentAdRewardPlacement;
+        // What is on screen, as the player sees it.
+        auto& services = Platform::Services();
+        ads["screen"] = nullptr;
+        if (services.screens->FullScreenShowing())
+            ads["screen"] = Platform::FullScreenKindName(services.screens->FullScreen().kind());
+        ads["bannerVisible"] = services.screens->BannerVisible();
+        ads["mrecVisible"] = services.screens->AnyMrecVisible();
+        out["analyticsEvents"] = services.analytics->EventsLogged();
     });
 
     const std::string& key = Platform::Services().Ids().mediationAppKey;

@@ -1,7 +1,6 @@
 #include "platform/services.h"
 
 #include "engine/core/runtime.h"
-#include "engine/core/state_report.h"
 #include "platform/local/house_ad_screens.h"
 #include "platform/local/house_app_open_sdk.h"
 #include "platform/local/house_mediation_sdk.h"
@@ -24,22 +23,9 @@ PlatformServices::PlatformServices(Engine::Runtime& rt)
     attribution = std::make_unique<LocalAttribution>(rt, local.DataFile("attribution.jsonl"));
     network = std::make_unique<LocalNetwork>();
     haptics = std::make_unique<NoHaptics>();
-    // What scripted play sees of the services: the ad screen on show and the events written.
-    report_ = rt.Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
-        nlohmann::json& ads = out["ads"];
-        ads["screen"] = nullptr;
-        if (screens->FullScreenShowing())
-            ads["screen"] = FullScreenKindName(screens->FullScreen().kind());
-        ads["bannerVisible"] = screens->BannerVisible();
-        ads["mrecVisible"] = screens->AnyMrecVisible();
-        out["analyticsEvents"] = analytics ? analytics->EventsLogged() : 0;
-    });
-    rt_ = &rt;
 }
 
-PlatformServices::~PlatformServices() {
-    if (auto* report = rt_ ? rt_->TryGet<Engine::StateReport>() : nullptr) report->Remove(report_);
-}
+PlatformServices::~PlatformServices() = default;
 
 const GameServiceIds& PlatformServices::Ids() {
     return local.Settings().ids;

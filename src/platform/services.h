@@ -53,10 +53,6 @@ struct PlatformServices {
 
     // The identifiers and names the game hands the SDKs (settings).
     const GameServiceIds& Ids();
-
-  private:
-    Engine::Runtime* rt_ = nullptr;
-    std::uint64_t report_ = 0;
 };
 
 PlatformServices& Services();

@@ -7,7 +7,7 @@
 #include "board/board_links.h"
 #include "board_fixture.h"
 #include "core/pool/object_pooler_manager.h"
-#include "platform/services.h"
+#include "core/service_links.h"
 #include "quests/quest_messages.h"
 
 namespace BoardTest {
@@ -17,15 +17,7 @@ using Ostmere::TutorialSignal;
 const std::string L1 = "Tower_Lv1";
 
 // Interstitials always ready; every one shown is counted.
-class CountedAds : public Ostmere::Platform::IAdController {
-  public:
-    bool IsInitialized() const override { return true; }
-    bool IsInterstitialReady() const override { return true; }
-    bool IsRewardedReady() const override { return false; }
-    bool IsShowingNormalAd() const override { return false; }
-    void ShowInterstitial(const std::string&) override { ++shown; }
-    void ShowRewardedAd(std::function<void()>, std::function<void()>, const std::string&) override {
-    }
+struct CountedAds {
     int shown = 0;
 };
 
@@ -52,6 +44,7 @@ class MergeEffectsTest : public BoardFixture,
   protected:
     std::vector<std::string> sounds, quest;
     std::vector<TutorialSignal> signals;
+    CountedAds countedAds;
     CountedAds* ads = nullptr;
     Engine::GameObject* pools = nullptr;
 
@@ -70,9 +63,10 @@ class MergeEffectsTest : public BoardFixture,
                 quest.push_back(key + " " + std::to_string(static_cast<int>(amount)) + " " +
                                 std::to_string(static_cast<int>(type)));
             };
-        auto a = std::make_unique<CountedAds>();
-        ads = a.get();
-        Ostmere::Platform::Services().ads = std::move(a);
+        ads = &countedAds;
+        auto& adLinks = Ostmere::AdLinks::Current();
+        adLinks.isInterAdsReady = [] { return true; };
+        adLinks.showInterstitial = [this](const std::string&) { ++countedAds.shown; };
         // Far enough into the game and long enough since the last one for a paced interstitial.
         gm->isShowInternAdsInGamePlay = true;
         gm->m_PlayerData.gameIndex = 1;

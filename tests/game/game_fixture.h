@@ -26,6 +26,9 @@ class GameFixture : public ::testing::Test {
                std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        // A relaunch would otherwise open on an app-open ad that waits for its close button;
+        // the tests of the ads set their own.
+        ServicesFile(R"({"ads": {"appOpen": {"fillRate": 0}}})");
     }
     void TearDown() override {
         rt.reset();

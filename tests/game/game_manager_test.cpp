@@ -112,7 +112,6 @@ TEST_F(GameManagerTest, FirstLaunchShowsNoAppOpenAdAndLaterLaunchesDo) {
 }
 
 TEST_F(GameManagerTest, FirstGameEventIsRecordedOnceAfterAnalyticsStarts) {
-    ServicesFile(R"({"ads": {"appOpen": {"fillRate": 0}}})");
     for (int launch = 0; launch < 2; ++launch) {
         Launch();
         ASSERT_GT(RunUntilBattle(), 0);
