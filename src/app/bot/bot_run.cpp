@@ -100,6 +100,13 @@ App::ScriptHooks BotHooks(Engine::Runtime& rt) {
     return hooks;
 }
 
+// The close button of the ad on screen, once it can be pressed.
+const char* AdCloseButton(Engine::Runtime& rt) {
+    for (const char* name : {"InterAdCloseBtn", "AppOpenAdCloseBtn", "RewardAdCloseBtn"})
+        if (Engine::FindUiElement(rt, name)) return name;
+    return nullptr;
+}
+
 // Follows the waves through the game's events.
 class WaveWatch {
   public:
@@ -173,6 +180,14 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
     constexpr double kIdleLimit = 300;
 
     while (static_cast<int>(results.size()) < options.waves) {
+        // A full-screen ad holds the game until it is closed; the bot closes it as soon as it
+        // can, the way an impatient player does.
+        if (const char* close = AdCloseButton(*rt)) {
+            std::istringstream click(fmt::format("click {}\nframes 1", close));
+            std::ostringstream ignored;
+            runner.Run(click, "bot", ignored);
+            continue;
+        }
         BotView view = Look(*rt);
         BotAction action = Decide(view);
         if (options.trace && action.kind != ActionKind::Wait) err << TraceLine(*rt, view, action);
