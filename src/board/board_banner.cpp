@@ -1,5 +1,7 @@
 #include "board/board_banner.h"
 
+#include "combat/combat_links.h"
+#include "core/utility/log_utils.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/text.h"
@@ -7,6 +9,12 @@
 namespace Ostmere {
 
 void BoardBanner::OnSingletonAwake() {
+    CombatLinks::Current().plainBanner = [](const std::string& message, float size) {
+        if (auto* banner = BoardBanner::Instance())
+            banner->Show(message, size);
+        else
+            LogUtils::Log(message);
+    };
     gameObject().SetActive(false);
 }
 

@@ -1,6 +1,6 @@
 #include "board/board_links.h"
 
-#include "board/board_banner.h"
+#include "combat/combat_links.h"
 #include "core/utility/log_utils.h"
 #include "engine/core/runtime.h"
 
@@ -13,27 +13,27 @@ BoardLinks& BoardLinks::Current() {
 namespace BoardCalls {
 
 void PlaySfx(const std::string& key, float volume) {
-    auto& link = BoardLinks::Current().playSfx;
-    if (link) link(key, volume, false);
+    CombatCalls::PlaySfx(key, volume, false);
 }
 
 void ShowLog(const std::string& text, float size) {
-    auto& link = BoardLinks::Current().showLog;
-    if (link) {
-        link(text, size);
-        return;
-    }
-    if (auto* banner = BoardBanner::Instance())
-        banner->Show(text, size);
-    else
-        LogUtils::Log(text);
+    CombatCalls::ShowLog(text, size);
 }
 
-EventObserver* Observer() {
-    auto& link = BoardLinks::Current().eventObserver;
-    EventObserver* observer = link ? link() : nullptr;
-    if (!observer) LogUtils::Log("no gameplay screen to open the panel on");
-    return observer;
+void OpenSuperAutoSpawn(BoxBtn& boxBtn) {
+    auto& link = BoardLinks::Current().openSuperAutoSpawn;
+    if (link)
+        link(boxBtn);
+    else
+        LogUtils::Log("no gameplay screen to open the panel on");
+}
+
+void OpenVipReward() {
+    auto& link = BoardLinks::Current().openVipReward;
+    if (link)
+        link();
+    else
+        LogUtils::Log("no gameplay screen to open the panel on");
 }
 
 void Tutorial(TutorialSignal signal) {

@@ -1,11 +1,12 @@
-// The board's ways out to game parts that connect themselves when they exist: the sound manager,
-// the on-screen message banner, the gameplay screen's panel registry, the tutorial's step actions
-// and the ad layer's rewarded-availability events. Each link is per runtime and starts
-// unconnected; an unconnected link does the harmless thing said beside it, so the board works
-// in a scene that lacks the other part (tests, a bare battle scene).
+// The board's ways out to game parts above it that connect themselves when they exist: the
+// gameplay screen's panels, the tutorial's step actions and the ad layer's rewarded-availability
+// events. Sounds and banners go down through the battle's links (combat/combat_links.h). Each link
+// is per runtime and starts unconnected; an unconnected link does the harmless thing said beside
+// it, so the board works in a scene that lacks the other part (tests, a bare battle scene).
 //
-// The match-flow HUD connects sounds, the banner and the panel registry (ui/hud_scene.cpp); the
-// tutorial and the ad layer connect theirs when they exist.
+// The match-flow HUD connects the panels (ui/hud_scene.cpp), every pop-up panel the test for
+// pointers over it (ui/ui_handler.cpp); the tutorial and the ad layer connect theirs when they
+// exist.
 #pragma once
 
 #include <functional>
@@ -13,9 +14,13 @@
 
 #include "engine/core/event.h"
 
+namespace Engine {
+class GameObject;
+}
+
 namespace Ostmere {
 
-class EventObserver;
+class BoxBtn;
 
 // The tutorial's step notifications that the board, the bench and the buttons raise.
 enum class TutorialSignal {
@@ -27,12 +32,13 @@ enum class TutorialSignal {
 };
 
 struct BoardLinks {
-    // SoundManager.PlaySFXByPublicSource(key, volume, isStack). Unconnected: silence.
-    std::function<void(const std::string& key, float volume, bool isStack)> playSfx;
-    // ShowUI_Log's short message with a text size. Unconnected: the board's own plain banner.
-    std::function<void(const std::string& text, float size)> showLog;
-    // The gameplay HUD's panel registry. Unconnected (no HUD): panels are not opened, logged.
-    std::function<EventObserver*()> eventObserver;
+    // The HUD's super-mode offer of the box and its rewarded-refill offer for the buy button.
+    // Unconnected (no HUD): not opened, logged.
+    std::function<void(BoxBtn&)> openSuperAutoSpawn;
+    std::function<void()> openVipReward;
+    // Whether the object lies on an open pop-up panel: the bench ignores pointers there.
+    // Unconnected (no panel exists): never.
+    std::function<bool(Engine::GameObject&)> onOpenPanel;
     // Raises the tutorial manager's step action. Unconnected: nobody is listening anyway.
     std::function<void(TutorialSignal)> tutorial;
     // The ad layer's rewarded availability (AdsManager.OnRewardAdsLoaded / NotLoaded).
@@ -45,7 +51,8 @@ struct BoardLinks {
 namespace BoardCalls {
 void PlaySfx(const std::string& key, float volume);
 void ShowLog(const std::string& text, float size);
-EventObserver* Observer();  // null (logged) without a HUD
+void OpenSuperAutoSpawn(BoxBtn& boxBtn);
+void OpenVipReward();
 void Tutorial(TutorialSignal signal);
 const char* SignalName(TutorialSignal signal);
 }  // namespace BoardCalls

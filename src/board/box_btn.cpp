@@ -7,7 +7,6 @@
 #include "board/merge_ui_handler.h"
 #include "board/tower_creater.h"
 #include "core/event_manager.h"
-#include "core/event_observer.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "engine/core/game_object.h"
@@ -96,7 +95,7 @@ void BoxBtn::OnClick() {
     if (gm->GameIndex() == 1 && gm->WaveIndex() == 0) return;
     if (gm->currentGameState == GameStates::Tutorial)
         BoardCalls::Tutorial(TutorialSignal::Tutorial_ClickBtnSuccess);
-    if (auto* observer = BoardCalls::Observer()) observer->SuperAutoSpawnUiOpen(*this);
+    BoardCalls::OpenSuperAutoSpawn(*this);
     BoardCalls::PlaySfx(GameConfig::TAP_SOUND, 0.7f);
 }
 

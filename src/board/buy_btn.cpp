@@ -9,7 +9,6 @@
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
 #include "core/event_manager.h"
-#include "core/event_observer.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/pool/object_pooler_manager.h"
@@ -103,7 +102,7 @@ void BuyBtn::SpawnBtn() {
     if (!bench || !gm || !bench->HaveBaseEmpty()) return;
     if (gm->PlayerMoney() < price) {
         if (rewardAdsReady && !InTutorial()) {
-            if (auto* observer = BoardCalls::Observer()) observer->VipRewardUiOpen();
+            BoardCalls::OpenVipReward();
         } else {
             BoardCalls::ShowLog(GameConfig::NOT_ENOUGH_MONEY_TEXT, kNotEnoughMoneySize);
         }

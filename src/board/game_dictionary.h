@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "quests/quest_types.h"
+#include "core/quest_types.h"
 
 namespace Ostmere {
 

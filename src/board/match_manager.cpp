@@ -1,7 +1,5 @@
 #include "board/match_manager.h"
 
-#include <cmath>
-#include <limits>
 #include <optional>
 
 #include "board/board_links.h"
@@ -10,10 +8,13 @@
 #include "board/sell_btn.h"
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
+#include "combat/battle_flags.h"
+#include "combat/enemy_controller.h"
 #include "combat/enemy_creater.h"
 #include "combat/tower_controller.h"
 #include "core/event_manager.h"
 #include "core/game_manager/game_manager.h"
+#include "core/quest_messages.h"
 #include "core/utility/extensions.h"
 #include "core/utility/game_utility.h"
 #include "core/utility/log_utils.h"
@@ -23,7 +24,6 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
-#include "quests/quest_messages.h"
 
 namespace Ostmere {
 
@@ -38,51 +38,32 @@ bool InTutorial() {
     return gm && gm->currentGameState == GameStates::Tutorial;
 }
 
-// 1.07 and 10 as the game writes them: single-precision constants, power and product in float.
-// After about 1,300 purchases the float overflows; the largest float stands in for infinity so
-// that prices, rewards and the money built on them stay numbers (an infinite price made money
-// infinite or not a number, and the save with it).
-float PriceFactor(int wasBought) {
-    float f = std::pow(1.07f, static_cast<float>(wasBought)) * 10.0f;
-    return std::isfinite(f) ? f : std::numeric_limits<float>::max();
-}
-
 }  // namespace
 
 // ---- formulas ----
-
-double MatchManager::MathPriceTower(int _wasBought) {
-    return static_cast<double>(PriceFactor(_wasBought));
-}
-
-double MatchManager::MathCoinEarnWhenEnemyDie(float constEarn, int wasBought) {
-    return static_cast<double>(constEarn) * static_cast<double>(PriceFactor(wasBought));
-}
-
-double MatchManager::MathCoinEarnWhenEnemyDie() {
-    auto* gm = Manager();
-    auto* waves = EnemyCreater::Instance();
-    if (!gm || !waves) return 0;
-    return MathCoinEarnWhenEnemyDie(waves->GetConstEarn(gm->GameIndex(), gm->WaveIndex()),
-                                    gm->WasBought());
-}
-
-int MatchManager::GetViritalWave(int waveIndex, int gameIndex) {
-    return waveIndex + 10 * gameIndex - 10;
-}
 
 int MatchManager::GetViritalWave() const {
     auto* gm = Manager();
     return gm ? GetViritalWave(gm->WaveIndex(), gm->GameIndex()) : 0;
 }
 
-int MatchManager::MathLevel(int gameId, int waveId) {
-    return waveId + 10 * gameId - 9;
-}
-
 // ---- singleton and lifecycle ----
 
 void MatchManager::OnSingletonAwake() {
+    // The battle below reads and sets the flags through its links; they look the board up each
+    // time, so they never outlive it.
+    auto& flags = BattleFlagLinks::Current();
+    flags.matchStarted = [] {
+        auto* m = MatchManager::Instance();
+        return m && m->startedMatch;
+    };
+    flags.matchEnded = [] {
+        auto* m = MatchManager::Instance();
+        return m && m->matchEnd;
+    };
+    flags.setMatchStarted = [](bool started) {
+        if (auto* m = MatchManager::Instance()) m->startedMatch = started;
+    };
     hits_.reserve(16);
     report_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
         nlohmann::json cells = nlohmann::json::array();

@@ -14,6 +14,8 @@
 
 #include "board/board_layout.h"
 #include "board/drag_lift.h"
+#include "combat/combat_layers.h"
+#include "combat/match_formulas.h"
 #include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -32,33 +34,16 @@ struct TowerSO;
 struct UserData;
 class TowerController;
 
-// The physics layers the board works with.
-struct BoardLayers {
-    static constexpr int kTower = 6;      // turrets standing on the board
-    static constexpr int kBullet = 7;     // their projectiles
-    static constexpr int kDragTower = 8;  // a turret the player is holding
-    static constexpr const char* kTowerName = "Tower";
-    static constexpr const char* kBulletName = "Bullet";
-    static constexpr const char* kDragTowerName = "DragTower";
-};
-
 struct BoardCell {
     int x = 0, y = 0;
     bool operator==(const BoardCell&) const = default;
 };
 
-class MatchManager : public Singleton<MatchManager> {
+class MatchManager : public Singleton<MatchManager>, public MatchFormulas {
   public:
-    // ---- formulas (single precision where the game computes so, widened afterwards) ----
-    static double MathPriceTower(int _wasBought);
-    // The kill reward: the level's constant earn for this wave × the current price factor.
-    static double MathCoinEarnWhenEnemyDie(float constEarn, int wasBought);
-    // The same for the running level and wave and the current purchase count; 0 without a game
-    // manager or a wave spawner. Needs no board, so a bare battle still pays its kills.
-    static double MathCoinEarnWhenEnemyDie();
-    static int GetViritalWave(int waveIndex, int gameIndex);
+    // ---- formulas (the static ones come from MatchFormulas) ----
+    using MatchFormulas::GetViritalWave;
     int GetViritalWave() const;
-    static int MathLevel(int gameId, int waveId);
 
     // ---- designer data ----
     int gridSize = BoardLayout::kGridSize;
@@ -75,7 +60,14 @@ class MatchManager : public Singleton<MatchManager> {
     int curYBoard = 0;
     bool startedMatch = false;
     bool matchEnd = false;
-    bool lockDownClick = false;
+
+    // ---- player input ----
+    // The board and the bench ignore the player while the input is locked. The board locks it
+    // itself for a new monster's introduction and unlocks it when the introduction ends, so no
+    // other part has to remember to give it back.
+    void LockInput() { lockDownClick = true; }
+    void UnlockInput() { lockDownClick = false; }
+    bool InputLocked() const { return lockDownClick; }
 
     // ---- grid ----
     BoardCell PositionInCell(Engine::Vec3 pos) const;
@@ -124,6 +116,7 @@ class MatchManager : public Singleton<MatchManager> {
     Engine::Routine SaveTowerRoutine();
     Engine::Routine SaveTowerAtEndOfFrame();
 
+    bool lockDownClick = false;
     Engine::EventToken waveComplete_ = 0, waveFaile_ = 0, spawnMax_ = 0, spawnPurchased_ = 0;
     Engine::EventToken report_ = 0;
     std::vector<Engine::RaycastResult> hits_;  // reused: a drag allocates nothing per frame

@@ -2,7 +2,7 @@
 
 #include "core/game_manager/game_manager.h"
 #include "core/pool/object_pooler_manager.h"
-#include "quests/quest_messages.h"
+#include "core/quest_messages.h"
 
 namespace Ostmere {
 

@@ -8,6 +8,7 @@
 #include "board/sell_btn.h"
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
+#include "combat/enemy_controller.h"
 #include "combat/tower_controller.h"
 #include "core/event_manager.h"
 #include "core/game_config.h"
@@ -15,12 +16,12 @@
 #include "core/utility/log_utils.h"
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/ui_handler.h"
 
 namespace Ostmere {
 
@@ -191,10 +192,11 @@ SellBtn* MergeUiHandler::CheckSellBtn(const std::vector<Engine::RaycastResult>& 
 }
 
 bool MergeUiHandler::HaveUiHanderEnable(const std::vector<Engine::RaycastResult>& hits) {
+    auto& onOpenPanel = BoardLinks::Current().onOpenPanel;
+    if (!onOpenPanel) return false;
     for (auto& hit : hits)
         if (auto* obj = hit.gameObject.Get())
-            if (auto* panel = obj->GetComponentInParent<UiHandler>())
-                if (panel->gameObject().activeInHierarchy()) return true;
+            if (onOpenPanel(*obj)) return true;
     return false;
 }
 
@@ -254,7 +256,7 @@ bool MergeUiHandler::DragAllowed() const {
 
 void MergeUiHandler::OnPointerDown(Engine::PointerEventData& e) {
     auto* board = MatchManager::Instance();
-    if (board && (board->matchEnd || board->lockDownClick)) return;
+    if (board && (board->matchEnd || board->InputLocked())) return;
     if (InTutorial() && !TutorialAllowsBench()) return;
     auto hits = GetResults(e.position);
     if (HaveUiHanderEnable(hits)) return;
@@ -297,6 +299,12 @@ void MergeUiHandler::OnDrag(Engine::PointerEventData& e) {
 
 void MergeUiHandler::OnPointerUp(Engine::PointerEventData& e) {
     PointerUp(e.position);
+}
+
+void MergeUiHandler::OnEnable() {
+    // A new monster's introduction ends any drag, as if the player had let go where the pointer is.
+    ListenWhileEnabled(EnemyController::OnNewMonsterIntroStart().Connect(
+        [this] { PointerUp(runtime().Get<Engine::Input>().mousePosition()); }));
 }
 
 void MergeUiHandler::OnNewMonsterShow() {

@@ -71,6 +71,7 @@ class MergeUiHandler : public Singleton<MergeUiHandler>,
     void OnPointerUp(Engine::PointerEventData& e) override;
     // A new monster kind is being introduced: end any drag where the pointer is.
     void OnNewMonsterShow();
+    void OnEnable() override;
 
     void OnSingletonAwake() override;
     void Start() override;

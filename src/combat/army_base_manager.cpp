@@ -4,12 +4,10 @@
 
 #include <cmath>
 
-#include "board/board_links.h"
 #include "combat/battle_flags.h"
 #include "combat/combat_links.h"
 #include "combat/heath_bar.h"
 #include "core/event_manager.h"
-#include "core/event_observer.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/utility/log_utils.h"
@@ -177,7 +175,7 @@ void ArmyBaseManager::TakeDamege(int damege, Engine::Vec3 enemyPos) {
     if (lessonDone && !bonusSkillOnWith50Per && currentArmyBase &&
         0.5f * static_cast<float>(currentArmyBase->health) >= static_cast<float>(armyBaseHealth_)) {
         bonusSkillOnWith50Per = true;
-        if (EventObserver* o = BoardCalls::Observer()) o->BonusSkillUiOpen();
+        CombatCalls::OpenBonusSkill();
     }
     CombatCalls::Haptic(0.5f, 0.5f);
     WallVibrate(enemyPos);

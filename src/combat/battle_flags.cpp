@@ -1,22 +1,37 @@
 #include "combat/battle_flags.h"
 
-#include "board/match_manager.h"
+#include "combat/match_formulas.h"
+#include "core/game_manager/game_manager.h"
+#include "engine/core/runtime.h"
 
-namespace Ostmere::BattleFlags {
+namespace Ostmere {
+
+BattleFlagLinks& BattleFlagLinks::Current() {
+    return Engine::Runtime::Current().Get<BattleFlagLinks>();
+}
+
+namespace BattleFlags {
 
 bool MatchStarted() {
-    auto* m = MatchManager::Instance();
-    return m && m->startedMatch;
+    auto& link = BattleFlagLinks::Current().matchStarted;
+    return link && link();
 }
 
 bool MatchEnded() {
-    auto* m = MatchManager::Instance();
-    return m && m->matchEnd;
+    auto& link = BattleFlagLinks::Current().matchEnded;
+    return link && link();
+}
+
+void SetMatchStarted(bool started) {
+    auto& link = BattleFlagLinks::Current().setMatchStarted;
+    if (link) link(started);
 }
 
 int ViritalWave() {
-    if (auto* m = MatchManager::Instance()) return m->GetViritalWave();
-    return 0;
+    auto* gm = GameManager::Instance();
+    return gm ? MatchFormulas::GetViritalWave(gm->WaveIndex(), gm->GameIndex()) : 0;
 }
 
-}  // namespace Ostmere::BattleFlags
+}  // namespace BattleFlags
+
+}  // namespace Ostmere

@@ -1,11 +1,28 @@
-// What the combat code asks of the board's battle flags. Without a board in the scene (unit
-// tests of a lone turret or enemy) the match counts as not started and not ended.
+// The board's battle flags as the battle sees them. The board owns startedMatch and matchEnd and
+// connects these links when it wakes (board/match_manager.cpp). Unconnected (no board: a lone
+// turret or enemy under test) the match counts as not started and not ended, and the spawner's
+// start and stop change nothing.
 #pragma once
 
-namespace Ostmere::BattleFlags {
+#include <functional>
+
+namespace Ostmere {
+
+struct BattleFlagLinks {
+    std::function<bool()> matchStarted;
+    std::function<bool()> matchEnded;
+    std::function<void(bool)> setMatchStarted;
+
+    static BattleFlagLinks& Current();  // of the current runtime
+};
+
+namespace BattleFlags {
 
 bool MatchStarted();
 bool MatchEnded();
-int ViritalWave();  // the board's virtual wave number; 0 without a game manager
+void SetMatchStarted(bool started);
+int ViritalWave();  // the record's virtual wave number; 0 without a game manager
 
-}  // namespace Ostmere::BattleFlags
+}  // namespace BattleFlags
+
+}  // namespace Ostmere

@@ -1,6 +1,5 @@
 #include "combat/combat_layers.h"
 
-#include "board/match_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_layers.h"
 

@@ -8,6 +8,17 @@ class Runtime;
 
 namespace Ostmere {
 
+// The physics layers of the board's turrets. The battle names them here, with its own, because
+// turrets and their projectiles are battle objects that the board merely holds.
+struct BoardLayers {
+    static constexpr int kTower = 6;      // turrets standing on the board
+    static constexpr int kBullet = 7;     // their projectiles
+    static constexpr int kDragTower = 8;  // a turret the player is holding
+    static constexpr const char* kTowerName = "Tower";
+    static constexpr const char* kBulletName = "Bullet";
+    static constexpr const char* kDragTowerName = "DragTower";
+};
+
 struct CombatLayers {
     static constexpr int kEnemy = 9;
     static constexpr int kArmyBase = 10;

@@ -1,7 +1,7 @@
 #include "combat/combat_links.h"
 
-#include "board/board_links.h"
 #include "core/game_manager/game_manager.h"
+#include "core/utility/log_utils.h"
 #include "engine/core/runtime.h"
 #include "platform/services.h"
 
@@ -14,8 +14,26 @@ CombatLinks& CombatLinks::Current() {
 namespace CombatCalls {
 
 void PlaySfx(const std::string& key, float volume, bool isStack) {
-    auto& link = BoardLinks::Current().playSfx;
+    auto& link = CombatLinks::Current().playSfx;
     if (link) link(key, volume, isStack);
+}
+
+void ShowLog(const std::string& text, float size) {
+    auto& links = CombatLinks::Current();
+    if (links.showLog)
+        links.showLog(text, size);
+    else if (links.plainBanner)
+        links.plainBanner(text, size);
+    else
+        LogUtils::Log(text);
+}
+
+void OpenBonusSkill() {
+    auto& link = CombatLinks::Current().openBonusSkill;
+    if (link)
+        link();
+    else
+        LogUtils::Log("no gameplay screen to open the panel on");
 }
 
 void ShowLog2(const std::string& text, Engine::Color color, float size) {
@@ -23,7 +41,7 @@ void ShowLog2(const std::string& text, Engine::Color color, float size) {
     if (link)
         link(text, color, size);
     else
-        BoardCalls::ShowLog(text, size);
+        ShowLog(text, size);
 }
 
 void ShowWarningType2(const std::string& text, float size) {
@@ -31,7 +49,7 @@ void ShowWarningType2(const std::string& text, float size) {
     if (link)
         link(text, size);
     else
-        BoardCalls::ShowLog(text, size);
+        ShowLog(text, size);
 }
 
 bool VibrateOn() {

@@ -1,10 +1,12 @@
-// The battle's ways out to game parts that connect themselves when they exist: the HUD (new
-// monster fly-in, banners), the floating world texts, the tutorial's lessons and the bonus-skill
-// offer. Each link is per runtime and starts unconnected; an unconnected link does the harmless
-// thing said beside it, so the battle runs in a scene without the HUD (tests, the benchmark).
+// The battle's ways out to game parts above it that connect themselves when they exist: the sound
+// manager, the HUD (new monster fly-in, banners, the bonus-skill offer), the board's plain banner,
+// the floating world texts and the tutorial's lessons. Each link is per runtime and starts
+// unconnected; an unconnected link does the harmless thing said beside it, so the battle runs in a
+// scene without the HUD (tests, the benchmark).
 //
-// The match-flow HUD connects the fly-in, the banners and the floating texts
-// (ui/hud_scene.cpp); the tutorial connects its lessons when it exists.
+// The match-flow HUD connects sounds, the fly-in, the banners, the offer and the floating texts
+// (ui/hud_scene.cpp); the board's banner connects itself (board/board_banner.cpp); the tutorial
+// connects its lessons when it exists.
 #pragma once
 
 #include <functional>
@@ -21,8 +23,18 @@ class GameObject;
 namespace Ostmere {
 
 struct CombatLinks {
-    // GamePlayUIController.ShowAnim(enemy, look). Unconnected: no fly-in.
-    std::function<void(Engine::GameObject&, EnemyVisualName)> showNewMonster;
+    // SoundManager.PlaySFXByPublicSource(key, volume, isStack). Unconnected: silence.
+    std::function<void(const std::string& key, float volume, bool isStack)> playSfx;
+    // ShowUI_Log's short message with a text size. Unconnected: the plain banner below.
+    std::function<void(const std::string& text, float size)> showLog;
+    // The board's own plain banner, for scenes without the HUD. Unconnected: the log.
+    std::function<void(const std::string& text, float size)> plainBanner;
+    // GamePlayUIController.ShowAnim(enemy, look, done): the new monster's fly-in, which calls
+    // done when it is over. Unconnected: no fly-in, and the introduction ends at once.
+    std::function<void(Engine::GameObject&, EnemyVisualName, std::function<void()> done)>
+        showNewMonster;
+    // The HUD's bonus-skill offer. Unconnected (no HUD): not opened, logged.
+    std::function<void()> openBonusSkill;
     // showLogUI.ShowLog2(text, colour, size). Unconnected: the board's plain banner.
     std::function<void(const std::string&, Engine::Color, float)> showLog2;
     // showLogUI.ShowWarningType2(text, size). Unconnected: the board's plain banner.
@@ -40,10 +52,11 @@ struct CombatLinks {
 };
 
 namespace CombatCalls {
-// SoundManager.PlaySFXByPublicSource through the board's sound link (silence when unconnected).
 void PlaySfx(const std::string& key, float volume, bool isStack);
+void ShowLog(const std::string& text, float size);
 void ShowLog2(const std::string& text, Engine::Color color, float size);
 void ShowWarningType2(const std::string& text, float size);
+void OpenBonusSkill();
 void Haptic(float intensity, float sharpness);  // only when the player has vibration on
 bool VibrateOn();
 }  // namespace CombatCalls

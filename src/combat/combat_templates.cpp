@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "board/match_manager.h"
 #include "combat/bullet.h"
 #include "combat/combat_layers.h"
 #include "combat/enemy_anim.h"

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "board/match_manager.h"
-#include "board/merge_ui_handler.h"
 #include "combat/army_base_manager.h"
 #include "combat/battle_flags.h"
 #include "combat/combat_layers.h"
@@ -11,10 +9,12 @@
 #include "combat/enemy_anim.h"
 #include "combat/enemy_creater.h"
 #include "combat/heath_bar.h"
+#include "combat/match_formulas.h"
 #include "core/event_manager.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/pool/object_pooler_manager.h"
+#include "core/quest_messages.h"
 #include "core/utility/game_utility.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -24,9 +24,21 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/pointer_events.h"
-#include "quests/quest_messages.h"
 
 namespace Ostmere {
+
+namespace {
+
+struct NewMonsterIntroEvents {
+    Engine::Event<> onStart;
+    Engine::Event<> onEnd;
+};
+
+NewMonsterIntroEvents& IntroEvents() {
+    return Engine::Runtime::Current().Get<NewMonsterIntroEvents>();
+}
+
+}  // namespace
 
 // ---- scaling ----
 
@@ -242,16 +254,23 @@ void EnemyController::NewMonsterCheck() {
     for (const auto& m : met)
         if (m == look) return;
     met.push_back(look);
-    if (auto& show = CombatLinks::Current().showNewMonster) show(gameObject(), enemyVisualName);
-    if (auto* board = MatchManager::Instance()) {
-        board->lockDownClick = true;
-        board->OnNewMonsterShow();
-    }
-    if (auto* bench = MergeUiHandler::Instance()) {
-        Engine::PointerEventData e;
-        e.position = runtime().Get<Engine::Input>().mousePosition();
-        bench->OnPointerUp(e);
-    }
+    IntroEvents().onStart.Raise();
+    auto done = [] {
+        if (auto* events = Engine::Runtime::Current().TryGet<NewMonsterIntroEvents>())
+            events->onEnd.Raise();
+    };
+    if (auto& show = CombatLinks::Current().showNewMonster)
+        show(gameObject(), enemyVisualName, done);
+    else
+        done();
+}
+
+Engine::Event<>& EnemyController::OnNewMonsterIntroStart() {
+    return IntroEvents().onStart;
+}
+
+Engine::Event<>& EnemyController::OnNewMonsterIntroEnd() {
+    return IntroEvents().onEnd;
 }
 
 void EnemyController::Update() {
@@ -301,7 +320,7 @@ void EnemyController::Death() {
     EventManager::OnEnemyDie().Raise(enemyName);
     if (heathBar) heathBar->TurnOn(false);
 
-    const double coin = EnemyScaling::KillCoin(MatchManager::MathCoinEarnWhenEnemyDie(), IsBoss());
+    const double coin = EnemyScaling::KillCoin(MatchFormulas::MathCoinEarnWhenEnemyDie(), IsBoss());
     if (auto* gm = GameManager::Instance()) gm->SetPlayerMoney(gm->PlayerMoney() + coin);
     const Engine::Vec3 pos = transform().position();
     if (auto& icon = CombatLinks::Current().showLogIcon) {

@@ -15,6 +15,7 @@
 #include "combat/i_take_damege.h"
 #include "core/pool/pool.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -151,6 +152,12 @@ class EnemyController : public Engine::Component, public ITakeDamege, public IPo
     // Bumped at every death and reuse: a timer from an earlier life checks it.
     unsigned life() const { return life_; }
     int runningFreezes = 0;
+
+    // The introduction of a monster the player meets for the first time: it starts when the
+    // monster first walks and ends when the HUD's fly-in is over (at once without a HUD). The
+    // board and the bench hold the player's input in between.
+    static Engine::Event<>& OnNewMonsterIntroStart();
+    static Engine::Event<>& OnNewMonsterIntroEnd();
 
     void Start() override;
     void Update() override;

@@ -4,15 +4,16 @@
 
 #include <algorithm>
 
-#include "board/match_manager.h"
 #include "combat/army_base_manager.h"
 #include "combat/battle_flags.h"
 #include "combat/combat_links.h"
 #include "combat/enemy_controller.h"
+#include "combat/match_formulas.h"
 #include "core/event_manager.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/pool/object_pooler_manager.h"
+#include "core/quest_messages.h"
 #include "core/utility/game_utility.h"
 #include "core/utility/log_utils.h"
 #include "engine/core/prefs.h"
@@ -21,7 +22,7 @@
 #include "engine/core/state_report.h"
 #include "engine/render/camera.h"
 #include "core/service_links.h"
-#include "quests/quest_messages.h"
+#include "core/quest_messages.h"
 
 namespace Ostmere {
 
@@ -103,7 +104,7 @@ void EnemyCreater::Init() {
         return;
     }
     StartRoutine(SpawnLevel(*level));
-    if (auto* board = MatchManager::Instance()) board->startedMatch = true;
+    BattleFlags::SetMatchStarted(true);
 }
 
 void EnemyCreater::AmountEnemyKill(const std::string&) {
@@ -160,7 +161,7 @@ void EnemyCreater::QuestMessageHandler() {
     if (d.gameIndex > d.maxGameIndex ||
         (d.gameIndex == d.maxGameIndex && d.waveIndex >= d.maxWaveIndex))
         QuestMessages::SendMessageToSystem("CompleteLevel",
-                                           MatchManager::MathLevel(d.gameIndex, d.waveIndex),
+                                           MatchFormulas::MathLevel(d.gameIndex, d.waveIndex),
                                            QuestValueUpdateType::SetToMessageValue);
 }
 
@@ -288,7 +289,7 @@ std::vector<EnemyController*> EnemyCreater::GetAllEnemyAlive() const {
 }
 
 void EnemyCreater::ContinueBtn() {
-    if (auto* board = MatchManager::Instance()) board->startedMatch = false;
+    BattleFlags::SetMatchStarted(false);
 }
 
 // ---- scene test spawner ----
@@ -297,12 +298,12 @@ void SpawnEnemy::StartBtn() {
     count = 30;
     StartRoutine(Spawning());
     if (auto* cam = Pellum::GameUtility::Camera()) cam->orthographicSize = 7;
-    if (auto* board = MatchManager::Instance()) board->startedMatch = true;
+    BattleFlags::SetMatchStarted(true);
 }
 
 void SpawnEnemy::ContinueBtn() {
     if (auto* cam = Pellum::GameUtility::Camera()) cam->orthographicSize = 5;
-    if (auto* board = MatchManager::Instance()) board->startedMatch = false;
+    BattleFlags::SetMatchStarted(false);
 }
 
 Engine::Routine SpawnEnemy::Spawning() {

@@ -1,6 +1,5 @@
 #include "core/event_manager.h"
 
-#include "board/tower_so.h"
 #include "engine/core/runtime.h"
 
 namespace Ostmere {

@@ -114,9 +114,9 @@ void GamePlayUIController::ShopUiOpen() {
 }
 
 void GamePlayUIController::ShowAnim(Engine::Transform& monsterTrans,
-                                    const std::string& newMonsterName) {
-    auto unlock = [] {
-        if (auto* mm = MatchManager::Instance()) mm->lockDownClick = false;
+                                    const std::string& newMonsterName, std::function<void()> done) {
+    auto unlock = [done = std::move(done)] {
+        if (done) done();
     };
     Engine::Image* icon = newMonsterIcon.Get();
     if (!icon) {

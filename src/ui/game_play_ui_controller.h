@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/event_observer.h"
 #include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
+#include "ui/event_observer.h"
 #include "ui/show_ui_log.h"
 
 namespace Engine {
@@ -78,7 +78,9 @@ class GamePlayUIController : public Singleton<GamePlayUIController> {
     // The first meeting of a monster kind: its picture flies from the monster to `target`, then
     // the new-monster preview opens. The caller locks the board's clicks meanwhile; the end of
     // the fly-in always unlocks them.
-    void ShowAnim(Engine::Transform& monsterTrans, const std::string& newMonsterName);
+    // The new monster's fly-in; done runs when it is over (at once when there is nothing to fly).
+    void ShowAnim(Engine::Transform& monsterTrans, const std::string& newMonsterName,
+                  std::function<void()> done = {});
     void PlayConfetti(int amount);
     void LoadBlack();
     void OnAdsRewardNotReady();

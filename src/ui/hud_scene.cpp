@@ -8,7 +8,6 @@
 #include "combat/effect_manager.h"
 #include "combat/enemy_creater.h"
 #include "combat/heath_bar.h"
-#include "core/event_observer.h"
 #include "core/scene_kit/scene_kit.h"
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "ui/back_ground_controller.h"
 #include "ui/end_card.h"
+#include "ui/event_observer.h"
 #include "ui/game_play_ui_controller.h"
 #include "ui/panels_scene.h"
 #include "ui/show_ui_coin_anim.h"
@@ -286,22 +286,31 @@ void RegisterHudTemplates(Engine::Runtime& rt) {
 
 void ConnectMatchFlowLinks(Engine::Runtime& rt) {
     auto& board = BoardLinks::Current();
-    board.playSfx = [](const std::string& key, float volume, bool isStack) {
-        Sounds::Play(key, volume, isStack);
-    };
-    board.showLog = [](const std::string& text, float size) {
+    board.openSuperAutoSpawn = [](BoxBtn& boxBtn) {
         if (auto* hud = GamePlayUIController::Instance())
-            hud->showLogUI.ShowLog(text, std::nullopt, size);
+            hud->eventObserver.SuperAutoSpawnUiOpen(boxBtn);
     };
-    board.eventObserver = []() -> EventObserver* {
-        auto* hud = GamePlayUIController::Instance();
-        return hud ? &hud->eventObserver : nullptr;
+    board.openVipReward = [] {
+        if (auto* hud = GamePlayUIController::Instance()) hud->eventObserver.VipRewardUiOpen();
     };
 
     auto& combat = CombatLinks::Current();
-    combat.showNewMonster = [](Engine::GameObject& enemy, EnemyVisualName look) {
+    combat.playSfx = [](const std::string& key, float volume, bool isStack) {
+        Sounds::Play(key, volume, isStack);
+    };
+    combat.showLog = [](const std::string& text, float size) {
         if (auto* hud = GamePlayUIController::Instance())
-            hud->ShowAnim(enemy.transform(), EnemyVisualNameText(look));
+            hud->showLogUI.ShowLog(text, std::nullopt, size);
+    };
+    combat.showNewMonster = [](Engine::GameObject& enemy, EnemyVisualName look,
+                               std::function<void()> done) {
+        if (auto* hud = GamePlayUIController::Instance())
+            hud->ShowAnim(enemy.transform(), EnemyVisualNameText(look), std::move(done));
+        else
+            done();
+    };
+    combat.openBonusSkill = [] {
+        if (auto* hud = GamePlayUIController::Instance()) hud->eventObserver.BonusSkillUiOpen();
     };
     combat.showLog2 = [](const std::string& text, Engine::Color color, float size) {
         if (auto* hud = GamePlayUIController::Instance())

@@ -1,5 +1,7 @@
 #include "ui/ui_handler.h"
 
+#include "board/board_links.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -27,6 +29,13 @@ void UiHandler::Awake() {
     auto& reg = runtime().Get<PanelRegistry>();
     std::erase_if(reg.panels, [](const auto& r) { return !r; });
     reg.panels.push_back(SelfRef<UiHandler>());
+    // The bench below cannot know panels; it asks through its link, which the first panel fills.
+    auto& onOpenPanel = BoardLinks::Current().onOpenPanel;
+    if (!onOpenPanel)
+        onOpenPanel = [](Engine::GameObject& object) {
+            UiHandler* panel = FindInParents(object);
+            return panel && panel->gameObject().activeInHierarchy();
+        };
 }
 
 void UiHandler::OnDestroy() {

@@ -134,10 +134,7 @@ TEST_F(BoardFixture, TapOnACrateOpensItInPlace) {
 TEST_F(BoardFixture, ShortMoneyInTheLessonNeverOffersTheAd) {
     Build({}, {});
     int offers = 0;
-    Ostmere::BoardLinks::Current().eventObserver = [&]() -> Ostmere::EventObserver* {
-        ++offers;
-        return nullptr;
-    };
+    Ostmere::BoardLinks::Current().openVipReward = [&] { ++offers; };
     auto* buy = rt->Find("BuyBtn")->GetComponent<Ostmere::BuyBtn>();
     gm->SetPlayerMoney(0);
     buy->OnRewardAdsLoaded();

@@ -6,9 +6,10 @@
 
 #include "board/board_links.h"
 #include "board_fixture.h"
+#include "combat/combat_links.h"
 #include "core/pool/object_pooler_manager.h"
 #include "core/service_links.h"
-#include "quests/quest_messages.h"
+#include "core/quest_messages.h"
 
 namespace BoardTest {
 namespace {
@@ -54,7 +55,8 @@ class MergeEffectsTest : public BoardFixture,
         pools = &rt->CreateObject("Pools");
         pools->AddComponent<Ostmere::ObjectPoolerManager>().mergeVFX = "Spark";
         auto& links = Ostmere::BoardLinks::Current();
-        links.playSfx = [this](const std::string& key, float volume, bool) {
+        Ostmere::CombatLinks::Current().playSfx = [this](const std::string& key, float volume,
+                                                         bool) {
             sounds.push_back(key + "@" + std::to_string(volume));
         };
         links.tutorial = [this](TutorialSignal s) { signals.push_back(s); };

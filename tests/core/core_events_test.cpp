@@ -7,9 +7,9 @@
 
 #include "board/tower_so.h"
 #include "core/event_manager.h"
-#include "core/event_observer.h"
 #include "core/game_config.h"
 #include "engine/core/runtime.h"
+#include "ui/event_observer.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "core/quest_messages.h"
 #include "engine/core/file_util.h"
 #include "engine/core/prefs.h"
 #include "game_fixture.h"
 #include "platform/local/house_ad_screens.h"
 #include "platform/services.h"
-#include "quests/quest_messages.h"
 
 using namespace Ostmere;
 

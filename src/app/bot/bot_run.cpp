@@ -74,7 +74,7 @@ BotView Look(Engine::Runtime& rt) {
         auto* card = dynamic_cast<EndCadUIHandler*>(UiHandler::FindInParents(*claim));
         v.claimShown = card && !card->wasRewarded && claim->transform().localScale().x >= 0.999f;
     }
-    v.inputBlocked = mm->matchEnd || mm->lockDownClick || !UiHandler::OpenPanels(rt).empty();
+    v.inputBlocked = mm->matchEnd || mm->InputLocked() || !UiHandler::OpenPanels(rt).empty();
     return v;
 }
 

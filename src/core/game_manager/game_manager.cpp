@@ -2,16 +2,15 @@
 
 #include <cmath>
 
-#include "board/board_record_rules.h"
-#include "core/event_observer.h"
 #include "core/game_manager/splash_canvas_controller.h"
+#include "core/quest_messages.h"
 #include "core/user_data/save_file.h"
 #include "engine/core/json_data.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/state_report.h"
 #include "core/service_links.h"
-#include "quests/quest_messages.h"
+#include "core/quest_messages.h"
 
 namespace Ostmere {
 
@@ -121,10 +120,6 @@ void GameManager::BeforeSingletonTest() {
 }
 
 void GameManager::OnSingletonAwake() {
-    EventObserverLinks::Current().isAgree = [] {
-        auto* gm = GameManager::Instance();
-        return gm && gm->m_PlayerData.isAgree;
-    };
     stateToken_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
         out["gameState"] = currentGameState == GameStates::Tutorial ? "Tutorial" : "Normal";
         out["money"] = m_PlayerData.playerMoney;
@@ -171,14 +166,13 @@ Engine::Routine GameManager::LoadUserData() {
     co_return;
 }
 
+GameManagerLinks& GameManagerLinks::Current() {
+    return Engine::Runtime::Current().Get<GameManagerLinks>();
+}
+
 RecordRules GameManager::PlayerDataRules() {
-    try {
-        return BoardRecordRules(runtime().DataFile("towers.json"));
-    } catch (const Engine::DataError&) {
-        // The board refuses a broken catalog with the file and the place when it is built; until
-        // then the record is held to the board's shape without its names.
-        return BoardRecordRules(std::vector<TowerSO>{});
-    }
+    auto& link = GameManagerLinks::Current().playerDataRules;
+    return link ? link(runtime()) : RecordRules{};
 }
 
 void GameManager::SavePlayerData() {

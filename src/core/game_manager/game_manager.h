@@ -21,6 +21,15 @@ enum class GameStates : int { Normal = 0, Tutorial = 1 };
 
 class SplashCanvasController;
 
+// What the game manager needs from the layers above it, connected by them (the scene registry
+// connects the record rules from the board: scenes/scene_registry.cpp). Per runtime.
+struct GameManagerLinks {
+    // The rules a loaded record is held to. Unconnected: the default shape, names unchecked.
+    std::function<RecordRules(Engine::Runtime&)> playerDataRules;
+
+    static GameManagerLinks& Current();
+};
+
 class GameManager : public Singleton<GameManager> {
   public:
     // ---- statics (kept in the runtime context) ----
@@ -100,7 +109,7 @@ class GameManager : public Singleton<GameManager> {
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     Engine::Routine SendFirstGameWhenReady();
     SplashCanvasController* Splash() const;
     Engine::Routine WaitForSceneActivation(std::shared_ptr<Engine::SceneLoad> load);

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
@@ -28,7 +30,7 @@ struct Collision2D {
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -68,7 +70,13 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  protected:
+    // Keeps an event subscription for as long as the component stays enabled: the runtime drops
+    // it right after OnDisable (and with the component), so a listener connects in OnEnable and
+    // writes no removal.
+    void ListenWhileEnabled(Connection connection) { listening_.push_back(std::move(connection)); }
+
+  private:
     friend class GameObject;
     friend class Runtime;
     friend class RoutineScheduler;
@@ -84,6 +92,7 @@ private:
     bool hasUpdate_ = true;
     bool hasStart_ = true;
     std::uint32_t routineCount_ = 0;
+    std::vector<Connection> listening_;
 };
 
 }  // namespace Engine

@@ -233,6 +233,7 @@ void GameObject::Deactivate(Component& c) {
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.OnDisable();
+        c.listening_.clear();
     }
 }
 

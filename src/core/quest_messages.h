@@ -1,13 +1,13 @@
 // The two routes by which the game reports what happened to the quest system: to the current quest
-// only, or to the quest system as a whole. The quest manager connects itself to these routes when it
-// exists; while none is connected (no quest manager in the scene) messages are dropped, as a
+// only, or to the quest system as a whole. The quest manager connects itself to these routes when
+// it exists; while none is connected (no quest manager in the scene) messages are dropped, as a
 // message for a key the current quest does not have is.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "quests/quest_types.h"
+#include "core/quest_types.h"
 
 namespace Ostmere {
 

@@ -1,7 +1,8 @@
-#include "core/event_observer.h"
+#include "ui/event_observer.h"
 
 #include <string>
 
+#include "core/game_manager/game_manager.h"
 #include "core/utility/log_utils.h"
 #include "engine/core/runtime.h"
 
@@ -50,7 +51,9 @@ void EventObserver::SuperAutoSpawnUiOpen(BoxBtn& _boxBtn) {
 
 void EventObserver::PrivacyUiOpen() {
     const auto& isAgree = EventObserverLinks::Current().isAgree;
-    if (isAgree && isAgree()) return;
+    const GameManager* gm = GameManager::Instance();
+    const bool agreed = isAgree ? isAgree() : gm && gm->m_PlayerData.isAgree;
+    if (agreed) return;
     if (auto* p = Panel(privacyPolicyUIHandler, "privacyPolicyUIHandler")) p->TurnOn();
 }
 

@@ -43,8 +43,9 @@ class IUpgradeBtnPanel {
 struct EventObserverLinks {
     // Asks the maker services for the rating pop-up; unconnected while they do not exist.
     std::function<void()> showRatePopup;
-    // The player record's privacy consent. Unconnected, consent counts as not given, so the
-    // consent panel is never skipped by accident.
+    // The privacy consent, for a test that has no game manager. Unconnected, the game manager's
+    // record answers; without either, consent counts as not given, so the consent panel is never
+    // skipped by accident.
     std::function<bool()> isAgree;
 
     static EventObserverLinks& Current();  // of the current runtime

@@ -1,10 +1,12 @@
-#include "quests/quest_messages.h"
+#include "core/quest_messages.h"
 
 #include "engine/core/runtime.h"
 
 namespace Ostmere::QuestMessages {
 
-QuestRoutes& Routes() { return Engine::Runtime::Current().Get<QuestRoutes>(); }
+QuestRoutes& Routes() {
+    return Engine::Runtime::Current().Get<QuestRoutes>();
+}
 
 void SendMessageToCurrentQuest(const std::string& key, double amount, QuestValueUpdateType type) {
     auto& r = Routes();
