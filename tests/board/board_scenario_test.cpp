@@ -1,6 +1,7 @@
 // The board as a player meets it, through the real executable: buy with the starting coins, merge
 // the two bench turrets, put the result on the board, and read the record back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -27,7 +28,8 @@ std::string RunOstmere(const std::string& args) {
 
 TEST(BoardScenario, BuyMergeAndPlaceOnAFreshRecord) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "ostmere-board-scenario";
+    fs::path dir =
+        fs::temp_directory_path() / ("ostmere-board-scenario-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     {

@@ -1,6 +1,7 @@
 // The team's other two tools, run as the team runs them: the stress benchmark's closing JSON line
 // and the screenshot script's pictures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 #include <unistd.h>

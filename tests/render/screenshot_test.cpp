@@ -1,6 +1,9 @@
 // Draws small scenes with the real renderer under SDL's offscreen driver and reads the pixels back.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include <cstdlib>
 #include <filesystem>
@@ -91,7 +94,8 @@ TEST_F(ScreenshotTest, SmallSceneWritesAPngOfTheWindowSizeThatShowsSomething) {
     text.alignment = Engine::TextAnchor::MiddleCenter;
     rt.Step();
 
-    auto file = std::filesystem::temp_directory_path() / "ostmere_render_test" / "shot.png";
+    auto file = std::filesystem::temp_directory_path() /
+                ("ostmere_render_test-" + std::to_string(::getpid())) / "shot.png";
     std::filesystem::remove(file);
     ASSERT_EQ(fe->Screenshot(rt, file), "");
     SDL_Surface* png = IMG_Load(file.string().c_str());
@@ -245,7 +249,8 @@ TEST(ScreenshotWideWindow, BarsBesideTheCanvasStayBlackAndTheWorldStaysInside) {
     wide.AddComponent<Engine::SpriteRenderer>().sprite = "AnyKey";
     wide.GetComponent<Engine::SpriteRenderer>()->size = {40, 1};  // far wider than the canvas
     rt.Step();
-    auto file = std::filesystem::temp_directory_path() / "ostmere_render_test" / "wide.png";
+    auto file = std::filesystem::temp_directory_path() /
+                ("ostmere_render_test-" + std::to_string(::getpid())) / "wide.png";
     ASSERT_EQ(fe->Screenshot(rt, file), "");
     SDL_Surface* png = IMG_Load(file.string().c_str());
     ASSERT_NE(png, nullptr);

@@ -2,6 +2,9 @@
 // win card opens two seconds after the last kill, a scripted `click ClaimBtn` pays the reward and
 // the next wave starts three seconds of game time after the win.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include <filesystem>
 #include <sstream>
@@ -21,7 +24,8 @@ namespace MatchTest {
 namespace {
 
 TEST(WaveScenario, WinClaimAndTheNextWave) {
-    auto dir = std::filesystem::temp_directory_path() / "ostmere-ui-game-wave-scenario";
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ostmere-ui-game-wave-scenario-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Ostmere::UserData record;
