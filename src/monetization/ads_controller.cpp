@@ -23,7 +23,6 @@ namespace Ostmere {
 namespace {
 
 struct AdsControllerStatics {
-    Engine::Ref<AdsController> instance;
     Engine::Event<> onRewardAdReload;
 };
 
@@ -41,11 +40,6 @@ bool Switch(const char* key) {
 
 }  // namespace
 
-AdsController* AdsController::Instance() {
-    auto* s = Engine::Runtime::Current().TryGet<AdsControllerStatics>();
-    return s ? s->instance.Get() : nullptr;
-}
-
 Engine::Event<>& AdsController::OnRewardAdReload() {
     return Statics().onRewardAdReload;
 }
@@ -61,8 +55,7 @@ void AdsController::Attach(Engine::Event<A...>& event, F handler) {
     detach_.push_back([&event, token] { event.Remove(token); });
 }
 
-void AdsController::Awake() {
-    Statics().instance = SelfRef<AdsController>();
+void AdsController::OnSingletonAwake() {
     auto& sdk = Sdk();
     sdk.SetClientSideRewardEvents(true);
     Engine::LogInfo("ads: advertising id {}", sdk.AdvertisingId());
@@ -161,9 +154,7 @@ void AdsController::OnDestroy() {
         d();
     detach_.clear();
     if (report_) runtime().Get<Engine::StateReport>().Remove(report_);
-    auto* s = runtime().TryGet<AdsControllerStatics>();
-    if (s && s->instance.Raw() == this) {
-        s->instance.Reset();
+    if (IsRegisteredInstance()) {
         auto& links = AdLinks::Current();
         links.isInitialized = {};
         links.isInterAdsReady = {};

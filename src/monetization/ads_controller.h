@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "core/game_manager/singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "platform/ads/ad_types.h"
 
 namespace Ostmere {
 
-class AdsController : public Engine::Component {
+class AdsController : public Singleton<AdsController, SingletonRule::LatestTakesOver> {
   public:
-    static AdsController* Instance();
     // Raised whenever rewarded availability may have changed.
     static Engine::Event<>& OnRewardAdReload();
     // Raised when a rewarded ad was asked for and none was ready (the HUD says so).
@@ -74,7 +74,7 @@ class AdsController : public Engine::Component {
     void ImpressionDataReadyEvent(const Platform::ImpressionData& impression);
     void OnSDKInitComplete();
 
-    void Awake() override;
+    void OnSingletonAwake() override;
     void OnDestroy() override;
 
   private:

@@ -23,6 +23,10 @@
 #include "core/pool/object_pooler_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
+#include "monetization/ads_controller.h"
+#include "monetization/ads_manager.h"
+#include "monetization/app_open_ad_manager.h"
+#include "monetization/firebase_manager.h"
 #include "ui/back_ground_controller.h"
 #include "ui/game_play_ui_controller.h"
 #include "ui/sound_manager.h"
@@ -136,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case<Ostmere::WorldLogManager>("WorldLogManager"),
                       Case<Ostmere::ObjectPoolerManager>("ObjectPoolerManager", true),
                       Case<Ostmere::SoundManager>("SoundManager", true),
-                      Case<Ostmere::BoardBanner>("BoardBanner", true)),
+                      Case<Ostmere::BoardBanner>("BoardBanner", true),
+                      Case<Ostmere::AppOpenAdManager>("AppOpenAdManager"),
+                      Case<Ostmere::AdsManager>("AdsManager"),
+                      Case<Ostmere::FirebaseManager>("FirebaseManager"),
+                      Case<Ostmere::AdsController>("AdsController", true)),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -44,6 +44,11 @@ class Singleton : public Engine::Component {
     }
 
   protected:
+    // This object is the registered one (still true in its own OnDestroy).
+    bool IsRegisteredInstance() const {
+        auto* slot = runtime().template TryGet<Slot>();
+        return slot && slot->instance.Raw() == this;
+    }
     // What a manager does on creation whether or not it stays (the game manager loads the record
     // before it knows).
     virtual void BeforeSingletonTest() {}
