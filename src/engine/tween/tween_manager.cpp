@@ -149,7 +149,7 @@ std::pair<std::uint32_t, TweenManager::TweenSlot*> TweenManager::NewTween(TweenT
 Tween TweenManager::To(TweenTarget target, InplaceFunction<float(), 48> get,
                        InplaceFunction<void(float), 48> set, float end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Float, duration);
-    s->access.emplace<AccessorPair<float>>(std::move(get), std::move(set));
+    s->access = AccessorPair<float>{std::move(get), std::move(set)};
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -157,7 +157,7 @@ Tween TweenManager::To(TweenTarget target, InplaceFunction<float(), 48> get,
 Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec2(), 48> get,
                        InplaceFunction<void(Vec2), 48> set, Vec2 end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Vec2, duration);
-    s->access.emplace<AccessorPair<Vec2>>(std::move(get), std::move(set));
+    s->access = AccessorPair<Vec2>{std::move(get), std::move(set)};
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -165,7 +165,7 @@ Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec2(), 48> get,
 Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec3(), 48> get,
                        InplaceFunction<void(Vec3), 48> set, Vec3 end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Vec3, duration);
-    s->access.emplace<AccessorPair<Vec3>>(std::move(get), std::move(set));
+    s->access = AccessorPair<Vec3>{std::move(get), std::move(set)};
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -173,7 +173,7 @@ Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec3(), 48> get,
 Tween TweenManager::To(TweenTarget target, InplaceFunction<Color(), 48> get,
                        InplaceFunction<void(Color), 48> set, Color end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Color, duration);
-    s->access.emplace<AccessorPair<Color>>(std::move(get), std::move(set));
+    s->access = AccessorPair<Color>{std::move(get), std::move(set)};
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -196,7 +196,7 @@ Tween TweenManager::Punch(TweenTarget target, InplaceFunction<Vec3(), 48> get,
                           InplaceFunction<void(Vec3), 48> set, Vec3 punch, float duration,
                           int vibrato, float elasticity) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Punch, ValueType::Vec3, duration);
-    s->access.emplace<AccessorPair<Vec3>>(std::move(get), std::move(set));
+    s->access = AccessorPair<Vec3>{std::move(get), std::move(set)};
     s->strength = punch;
     s->vibrato = vibrato;
     s->shape = std::clamp(elasticity, 0.0f, 1.0f);
@@ -207,7 +207,7 @@ Tween TweenManager::Shake(TweenTarget target, InplaceFunction<Vec3(), 48> get,
                           InplaceFunction<void(Vec3), 48> set, Vec3 strength, float duration,
                           int vibrato, float randomness, bool fadeOut) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Shake, ValueType::Vec3, duration);
-    s->access.emplace<AccessorPair<Vec3>>(std::move(get), std::move(set));
+    s->access = AccessorPair<Vec3>{std::move(get), std::move(set)};
     s->strength = strength;
     s->vibrato = vibrato;
     s->shape = std::clamp(randomness, 0.0f, 180.0f);
