@@ -36,11 +36,24 @@ TEST(ScriptedPlay, AnErrorStopsTheRunAndNamesItsLine) {
     for (const Case& c : {Case{"frames 2\n# fine\n\nframes x\n", "stdin:4:"},
                           Case{"frames 1\nteleport 3 4\n", "stdin:2: unknown command 'teleport'"},
                           Case{"click NoSuchButton\n", "stdin:1: no active interface element"},
-                          Case{"pref volume int 1.5\n", "stdin:1:"}}) {
+                          Case{"pref volume int 1.5\n", "stdin:1:"},
+                          // Lines of odd white space are blank, and it splits words like a space.
+                          Case{"\f\n\v\n \r\r\nframes x\n", "stdin:4:"},
+                          Case{"frames\f1\nfra\vmes 1\n", "stdin:2: unknown command 'fra'"},
+                          Case{"frames 1\n\x01\n", "stdin:2: unknown command '\\x01'"}}) {
         auto r = RunOstmere("--headless --data-dir '" + data.string() + "' --script -", c.script);
         EXPECT_NE(r.exitCode, 0) << c.script;
         EXPECT_NE(r.err.find(c.expect), std::string::npos) << c.script << "\n" << r.err;
     }
+}
+
+TEST(ScriptedPlay, FormFeedsTabsAndCarriageReturnsSeparateLikeSpaces) {
+    fs::path data = AppTest::FreshFolder("data");
+    auto r = RunOstmere("--headless --data-dir '" + data.string() + "' --script -",
+                        "\f\n\v\n\r\r\nframes\f2\r\npref\tName\vstring\fAda  Lovelace \r\r\n"
+                        "print\vprefs\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["Name"], "Ada  Lovelace");
 }
 
 TEST(ScriptedPlay, PrintsStatePrefsAndRecordAsJsonLines) {

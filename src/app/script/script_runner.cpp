@@ -4,7 +4,7 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -19,13 +19,42 @@ namespace Ostmere::App {
 
 namespace {
 
-std::vector<std::string> Split(const std::string& line) {
+// What separates words, and what a blank line holds: the C locale's white space, so a form feed,
+// vertical tab or stray carriage return splits and blanks alike.
+constexpr std::string_view kSpace = " \t\n\v\f\r";
+
+std::vector<std::string> Split(std::string_view line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w)
-        words.push_back(w);
+    std::size_t pos = line.find_first_not_of(kSpace);
+    while (pos != std::string_view::npos) {
+        std::size_t end = line.find_first_of(kSpace, pos);
+        words.emplace_back(line.substr(pos, end == std::string_view::npos ? end : end - pos));
+        pos = end == std::string_view::npos ? end : line.find_first_not_of(kSpace, end);
+    }
     return words;
+}
+
+// The line after its first `n` words, without the white space around it ("" when nothing is left).
+std::string RestAfterWords(std::string_view line, std::size_t n) {
+    std::size_t pos = line.find_first_not_of(kSpace);
+    for (std::size_t i = 0; i < n && pos != std::string_view::npos; ++i) {
+        pos = line.find_first_of(kSpace, pos);
+        if (pos != std::string_view::npos) pos = line.find_first_not_of(kSpace, pos);
+    }
+    if (pos == std::string_view::npos) return {};
+    return std::string(line.substr(pos, line.find_last_not_of(kSpace) + 1 - pos));
+}
+
+// A word as an error message shows it: control bytes written as \xNN, so none cuts the line.
+std::string Shown(std::string_view word) {
+    std::string out;
+    for (unsigned char c : word) {
+        if (c < 0x20 || c == 0x7f)
+            out += fmt::format("\\x{:02x}", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
 }
 
 bool ParseFloat(const std::string& s, float& out) {
@@ -54,10 +83,9 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName, std::
     int number = 0;
     while (!quit_ && std::getline(script, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto first = line.find_first_not_of(" \t");
+        auto first = line.find_first_not_of(kSpace);
         if (first == std::string::npos || line[first] == '#') continue;
-        std::string problem = Execute(line.substr(first));
+        std::string problem = Execute(line);
         if (!problem.empty()) {
             err << scriptName << ":" << number << ": " << problem << "\n";
             return 1;
@@ -116,6 +144,7 @@ std::optional<Engine::Vec2> ScriptRunner::ResolveTarget(const std::string& token
 
 std::string ScriptRunner::Execute(const std::string& line) {
     auto w = Split(line);
+    if (w.empty()) return {};
     const std::string& cmd = w[0];
     auto need = [&](std::size_t n) { return w.size() == n; };
     auto usage = [&](const char* shape) { return fmt::format("usage: {}", shape); };
@@ -220,10 +249,8 @@ std::string ScriptRunner::Execute(const std::string& line) {
             if (!need(4) || !ParseFloat(w[3], v)) return "pref: VALUE is not a number";
             rt_.prefs().SetFloat(key, v);
         } else if (type == "string") {
-            // The rest of the line, spaces included.
-            auto pos = line.find(type, line.find(key) + key.size()) + type.size();
-            auto start = line.find_first_not_of(' ', pos);
-            rt_.prefs().SetString(key, start == std::string::npos ? "" : line.substr(start));
+            // The rest of the line, spaces inside it included.
+            rt_.prefs().SetString(key, RestAfterWords(line, 3));
         } else {
             return usage("pref KEY int|float|string VALUE");
         }
@@ -263,12 +290,11 @@ std::string ScriptRunner::Execute(const std::string& line) {
     if (cmd == "screenshot") {
         if (w.size() < 2) return usage("screenshot FILE");
         if (!hooks_.screenshot) return "screenshots are not available in this run";
-        auto start = line.find_first_not_of(' ', line.find("screenshot") + 10);
-        std::string err = hooks_.screenshot(line.substr(start));
+        std::string err = hooks_.screenshot(RestAfterWords(line, 1));
         if (!err.empty()) return "screenshot: " + err;
         return {};
     }
-    return fmt::format("unknown command '{}'", cmd);
+    return fmt::format("unknown command '{}'", Shown(cmd));
 }
 
 }  // namespace Ostmere::App
