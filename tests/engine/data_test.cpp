@@ -37,6 +37,48 @@ TEST(JsonData, ErrorsNameTheFileThePlaceAndTheProblem) {
     EXPECT_THROW(JsonDoc::Parse("{broken", "x.json"), DataError);
 }
 
+TEST(JsonData, DeepNestingIsRefusedAndWrongValuesAreQuotedShort) {
+    // Nested far deeper than any walk of the value can recurse.
+    const std::string deep(50'000, '[');
+    try {
+        JsonDoc::Parse("{\"count\":\n " + deep + std::string(50'000, ']') + "}", "levels.json");
+        ADD_FAILURE() << "accepted nesting 50,000 deep";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested deeper than 128 levels at line 2, column 129"),
+                  std::string::npos)
+            << e.what();
+    }
+    // Brackets inside strings are text, not nesting.
+    EXPECT_NO_THROW(JsonDoc::Parse("{\"name\": \"" + deep + "\"}", "levels.json"));
+
+    // A number too large for any type is refused, without quoting all its digits.
+    try {
+        JsonDoc::Parse("{\"count\": 1" + std::string(100'000, '0') + "}", "levels.json");
+        ADD_FAILURE() << "accepted a number of 100,000 digits";
+    } catch (const DataError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 200u) << e.what();
+    }
+
+    std::string wide = "[1";
+    for (int i = 0; i < 100'000; ++i)
+        wide += ",1";
+    wide += "]";
+    for (const std::string& wrong : {std::string(100, '[') + std::string(100, ']'),
+                                     "\"" + std::string(1 << 20, 'x') + "\"", wide}) {
+        JsonDoc doc = JsonDoc::Parse("{\"count\": " + wrong + "}", "levels.json");
+        try {
+            (void)doc.Root()["count"].Int();
+            ADD_FAILURE() << "accepted " << wrong.substr(0, 20);
+        } catch (const DataError& e) {
+            const std::string said = e.what();
+            EXPECT_NE(said.find("/count: expected an integer, found " + wrong.substr(0, 20)),
+                      std::string::npos)
+                << said;
+            EXPECT_LT(said.size(), 100u) << said;
+        }
+    }
+}
+
 TEST(Random, IntegerRangeExcludesItsMaximumAndFloatRangeStaysWithinItsEnds) {
     Engine::Random r(7);
     std::set<int> seen;

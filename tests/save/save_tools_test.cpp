@@ -43,6 +43,9 @@ TEST_F(SaveTools, WriteThenShowAndDump) {
 TEST_F(SaveTools, BadInputFailsWithOneClearLine) {
     WriteFile(dir / "bad.json", R"({"playerMoney": "lots"})");
     WriteFile(dir / "broken.json", "{");
+    const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+    WriteFile(dir / "deep.json", deep);
+    WriteFile(dir / "deep-field.json", R"({"playerMoney": )" + deep + "}");
     WriteFile(dir / "junk.corvane", std::string("\x00\x01junk", 6));
     WriteFile(dir / "existing.corvane", UserDataToNrbf(UserData{}));
     struct Case {
@@ -72,6 +75,18 @@ TEST_F(SaveTools, BadInputFailsWithOneClearLine) {
                                      none);
          },
          "is not valid JSON"},
+        {"write of JSON nested 50,000 deep",
+         [&](auto& o, auto& e) {
+             return Tools::SaveWrite((dir / "deep.json").string(), dir / "existing.corvane", o, e,
+                                     none);
+         },
+         "nested deeper than 128 levels at line 1, column 129"},
+        {"write of a field nested 50,000 deep",
+         [&](auto& o, auto& e) {
+             return Tools::SaveWrite((dir / "deep-field.json").string(), dir / "existing.corvane",
+                                     o, e, none);
+         },
+         "nested deeper than 128 levels at line 1, column 144"},
         {"write from a missing file",
          [&](auto& o, auto& e) {
              return Tools::SaveWrite((dir / "nope.json").string(), dir / "existing.corvane", o, e,

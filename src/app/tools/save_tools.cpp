@@ -12,6 +12,7 @@
 #include "core/user_data/user_data_json.h"
 #include "core/user_data/user_data_nrbf.h"
 #include "engine/core/file_util.h"
+#include "engine/core/json_text.h"
 #include "engine/nrbf/json_dump.h"
 #include "engine/nrbf/reader.h"
 
@@ -71,6 +72,10 @@ int SaveWrite(const std::string& jsonSource, const fs::path& file, std::ostream&
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         name = "standard input";
     } else if (!ReadInput(jsonSource, text, err)) {
+        return 1;
+    }
+    if (auto deep = Engine::JsonNestingProblem(text)) {
+        err << "ostmere: " << name << " is refused: " << *deep << "\n";
         return 1;
     }
     json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/user_data/user_data_fields.h"
+#include "engine/core/json_text.h"
 
 namespace Ostmere {
 
@@ -25,9 +26,7 @@ double FloatForJson(float v) {
 }
 
 std::string Shown(const json& j) {
-    std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    return Engine::JsonExcerpt(j, 40);
 }
 
 class FieldReader {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/file_util.h"
+#include "engine/core/json_text.h"
 
 namespace Engine {
 
@@ -74,7 +75,7 @@ long long JsonNode::Int64() const {
         double d = j_->get<double>();
         if (std::floor(d) == d && std::fabs(d) < 9e15) return static_cast<long long>(d);
     }
-    Fail(fmt::format("expected an integer, found {}", j_->dump()));
+    Fail(fmt::format("expected an integer, found {}", JsonExcerpt(*j_)));
 }
 
 int JsonNode::Int() const {
@@ -140,10 +141,16 @@ JsonDoc JsonDoc::Load(const std::filesystem::path& path) {
 JsonDoc JsonDoc::Parse(const std::string& text, const std::string& name) {
     JsonDoc d;
     d.file_ = name;
+    if (auto deep = JsonNestingProblem(text)) throw DataError(name, "", *deep);
     try {
         d.doc_ = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(name, "", fmt::format("not valid JSON (byte {}): {}", e.byte, e.what()));
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number too large for any type; the library quotes all its digits.
+        std::string what = e.what();
+        if (what.size() > 120) what = what.substr(0, 117) + "...";
+        throw DataError(name, "", "not valid JSON: " + what);
     }
     return d;
 }
