@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/designer_data.h"
 #include "app/render/ttf_text_layout.h"
 #include "app/script/script_runner.h"
 #include "app/sdl/front_end.h"
@@ -31,6 +32,7 @@ std::unique_ptr<Engine::Runtime> CreateGame(const AppOptions& options) {
     const auto keys = GameConfig::SoundKeys();
     rt->Get<Engine::AudioSystem>().SetClips(
         Engine::ClipBank::Load(rt->DataFile("sounds.json"), keys));
+    CheckDesignerData(*rt);
     // Real font metrics for layout in every mode, so a headless run lays text out exactly as the
     // window does; without the font the fallback metrics keep the game running.
     std::string fontProblem;
@@ -98,13 +100,14 @@ int RunHeadless(const AppOptions& options, const std::string& scriptPath) {
 }
 
 int RunWindowed(const AppOptions& options) {
+    // The game first, so that broken designer data refuses the start before a window opens.
+    auto rt = CreateGame(options);
     std::string error;
     auto frontEnd = FrontEnd::CreateWindowed({}, error, options.resourceRoot / "assets");
     if (!frontEnd) {
         std::cerr << "ostmere: " << error << "\n";
         return 1;
     }
-    auto rt = CreateGame(options);
     rt->Get<Engine::AudioSystem>().SetOutput(CreateAudioOutput());
     RunWindowLoop(*rt, *frontEnd);
     if (!rt->quitRequested()) rt->RaiseApplicationQuit();

@@ -78,8 +78,9 @@ struct DictionaryState {
 DictionaryState& State() {
     auto& st = Engine::Runtime::Current().Get<DictionaryState>();
     if (!st.loaded) {
-        st.loaded = true;
+        // Loaded only once read whole: a broken file fails every call, never leaves an empty list.
         st.records = LoadEnemyVisualSOs(Engine::Runtime::Current().DataFile("enemy_visuals.json"));
+        st.loaded = true;
     }
     return st;
 }

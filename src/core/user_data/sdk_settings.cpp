@@ -35,17 +35,12 @@ std::optional<CorvaneGameConfig> LoadSDKSettings(const fs::path& dataFolder,
     Engine::LogWarning("Saved file not found in {} Generate Zero Data", path.string());
     CorvaneGameConfig config;
     if (!fs::exists(configAsset, ec)) return config;
-    try {
-        CorvaneGameConfigSO so = LoadCorvaneGameConfigSO(configAsset);
-        config.notificationTitle = so.notificationTitle;
-        config.isInternetConnectionRequired = so.isInternetConnectionRequired;
-        config.notificationDesc = so.notificationDesc;
-        Engine::LogInfo("Static config: {}",
-                        config.isInternetConnectionRequired ? "True" : "False");
-    } catch (const Engine::DataError& e) {
-        // Broken designer data is reported, and the settings keep the record's own defaults.
-        Engine::LogError("{}", e.what());
-    }
+    // Broken designer data throws (Engine::DataError): the game refuses to start on it.
+    CorvaneGameConfigSO so = LoadCorvaneGameConfigSO(configAsset);
+    config.notificationTitle = so.notificationTitle;
+    config.isInternetConnectionRequired = so.isInternetConnectionRequired;
+    config.notificationDesc = so.notificationDesc;
+    Engine::LogInfo("Static config: {}", config.isInternetConnectionRequired ? "True" : "False");
     return config;
 }
 

@@ -16,7 +16,8 @@ inline constexpr std::string_view kSettingsFileName = "settings.corvane";
 inline constexpr std::string_view kGameConfigAssetFile = "corvane_game_config.json";
 
 // The settings; nullopt (with an error in the log) when the file exists but cannot be read or
-// holds another class. `configAsset` is the asset's full path.
+// holds another class. `configAsset` is the asset's full path; a broken asset throws
+// Engine::DataError.
 std::optional<CorvaneGameConfig> LoadSDKSettings(const std::filesystem::path& dataFolder,
                                                  const std::filesystem::path& configAsset);
 
