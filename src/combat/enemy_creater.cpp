@@ -35,17 +35,17 @@ const char* StateName(const EnemyController& e) {
 
 }  // namespace
 
-Engine::Vec3 SpawnPointFor(float x0, float signDraw, float range, bool boss) {
+Engine::Vec3 SpawnPointFor(float x0, float signDraw, float range, bool upperOnly) {
     float y0 = 1.0f - x0 * x0;
     if (!(signDraw > 0.5f)) y0 = -y0;
-    if (boss) y0 = std::fabs(y0);
+    if (upperOnly) y0 = std::fabs(y0);
     return {x0 * range, y0 * range, 0};
 }
 
-Engine::Vec3 RandomSpawnPoint(Engine::Random& rng, float range, bool boss) {
-    const float x0 = rng.Range(-1.0f, 1.0f);
+Engine::Vec3 RandomSpawnPoint(Engine::Random& rng, float range, bool upperOnly, float arcWidth) {
+    const float x0 = rng.Range(-arcWidth, arcWidth);
     const float s = rng.Range(0.0f, 1.0f);
-    return SpawnPointFor(x0, s, range, boss);
+    return SpawnPointFor(x0, s, range, upperOnly);
 }
 
 void EnemyCreater::OnSingletonAwake() {
@@ -181,7 +181,8 @@ Engine::Routine EnemyCreater::SpawnEnemy_IE(EnemyArmy enemyArmy) {
 void EnemyCreater::ReleaseOne(const EnemyArmy& army) {
     const std::string& name = EnemyTypeName(army.enemyType);
     const bool boss = name == GameConfig::ENEMY_BOSS_NAME;
-    SpawnEnemy(RandomSpawnPoint(runtime().random(), range, boss), army.enemyVisualName, name);
+    SpawnEnemy(RandomSpawnPoint(runtime().random(), range, boss || !lowerArc, arcWidth),
+               army.enemyVisualName, name);
 }
 
 EnemyController* EnemyCreater::SpawnEnemy(Engine::Vec3 pos, EnemyVisualName look,

@@ -26,9 +26,13 @@ namespace Ostmere {
 class EnemyController;
 
 // A spawn point on one of the two parabolic arcs through (±1, 0) and (0, ±1), scaled by range;
-// the boss always comes from the upper arc. x0 is drawn in [−1, 1], the sign draw in [0, 1].
-Engine::Vec3 SpawnPointFor(float x0, float signDraw, float range, bool boss);
-Engine::Vec3 RandomSpawnPoint(Engine::Random& rng, float range, bool boss);
+// `upperOnly` (the boss, or a spawner without the lower arc) keeps it on the upper arc. x0 is
+// drawn in [−1, 1], the sign draw in [0, 1].
+Engine::Vec3 SpawnPointFor(float x0, float signDraw, float range, bool upperOnly);
+// x0 is drawn in [−arcWidth, arcWidth]: a width below 1 leaves out the arcs' flat ends, from which
+// monsters would walk in along the ground line from beyond the screen's sides.
+Engine::Vec3 RandomSpawnPoint(Engine::Random& rng, float range, bool upperOnly,
+                              float arcWidth = 1.0f);
 
 class EnemyCreater : public Singleton<EnemyCreater> {
   public:
@@ -36,6 +40,12 @@ class EnemyCreater : public Singleton<EnemyCreater> {
     std::string enemyPrefabs = "Enemy";
     Engine::Ref<Engine::GameObject> enemyHolder;
     float range = 10;
+    // Designer data: whether armies other than bosses may come from the lower arc as well. The
+    // battle scene leaves it off: below the base lies the bench, and a monster coming from there
+    // would fight under it, out of the player's sight.
+    bool lowerArc = true;
+    // Designer data: the share of each arc's width monsters come from (1: the whole arc).
+    float arcWidth = 1.0f;
     static constexpr float spawnRate = 3;
     std::vector<LevelSO> levelSOs;
     int enemyKilled = 0;

@@ -72,6 +72,10 @@ TEST(BotRun, PlaysThreeWavesOfAFreshRecordAndSavesTheProgress) {
     EXPECT_EQ(summary["waves"], 3);
     EXPECT_EQ(summary["won"], won);
     EXPECT_EQ(summary["seed"], 2);
+    // The fight happens where the player looks: nearly every shot is at a monster on the screen
+    // and clear of the bench and the wave strip.
+    EXPECT_GT(summary["shots"].get<int>(), 0);
+    EXPECT_GE(summary["shotsSeenShare"].get<double>(), 0.9);
     // It played the real game: the record in the folder carries the waves won.
     EXPECT_TRUE(fs::exists(dir / "player.corvane"));
     fs::remove_all(dir);

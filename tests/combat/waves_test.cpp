@@ -1,12 +1,16 @@
 // Levels and waves: the release schedule, the spawn arcs, the reward look-ups, the level choice,
 // the once-per-installation analytics event and the designer data's checks.
+#include <algorithm>
+#include <cmath>
+
 #include "combat/enemy_creater.h"
 #include "combat/level_data.h"
 #include "combat_fixture.h"
 #include "core/event_manager.h"
+#include "core/service_links.h"
 #include "engine/core/json_data.h"
 #include "engine/core/prefs.h"
-#include "core/service_links.h"
+#include "engine/core/random.h"
 
 namespace CombatTest {
 namespace {
@@ -36,6 +40,21 @@ TEST(SpawnPointTest, PointsLieOnTheParabolicArcsAndBossesComeFromAbove) {
     }
 }
 
+// The battle's spawner leaves out the lower arc and the arcs' flat ends: every monster comes from
+// above, from within the given share of the arc's width, and bosses as always from above.
+TEST(SpawnPointTest, ASpawnerWithoutTheLowerArcAndTheFlatEndsBringsMonstersFromAbove) {
+    Engine::Random rng(7);
+    float widest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Engine::Vec3 p = Ostmere::RandomSpawnPoint(rng, 10, true, 0.8f);
+        ASSERT_GE(p.y, 0.0f);
+        ASSERT_LE(std::fabs(p.x), 8.0f + 1e-4f);
+        EXPECT_NEAR(p.y, 10.0f * (1.0f - (p.x / 10.0f) * (p.x / 10.0f)), 1e-3f);
+        widest = std::max(widest, std::fabs(p.x));
+    }
+    EXPECT_GT(widest, 7.5f);  // the whole allowed width is used
+}
+
 class WavesTest : public CombatFixture {
   protected:
     Ostmere::EnemyCreater* spawner = nullptr;
@@ -59,8 +78,9 @@ class WavesTest : public CombatFixture {
     void Spawner(std::vector<LevelSO> levels) {
         Ostmere::AnalyticsLinks::Current().sendNormalEvent =
             [this](const std::string& name, const Ostmere::Platform::AnalyticsParameters& p) {
-                analytics.push_back(name + ":" +
-                                    (p.empty() ? "" : p[0].name + "=" + std::get<std::string>(p[0].value)));
+                analytics.push_back(
+                    name + ":" +
+                    (p.empty() ? "" : p[0].name + "=" + std::get<std::string>(p[0].value)));
             };
         auto& o = rt->CreateObject("EnemyCreater");
         auto& holder = rt->CreateObject("EnemyHolder", &o);

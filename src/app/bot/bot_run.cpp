@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/bot/bot_strategy.h"
+#include "app/bot/shot_view.h"
 #include "app/bot/wave_log.h"
 #include "app/scratch_folder.h"
 #include "app/script/script_runner.h"
@@ -19,6 +20,7 @@
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
 #include "combat/army_base_manager.h"
+#include "combat/combat_links.h"
 #include "combat/tower_controller.h"
 #include "core/event_manager.h"
 #include "core/game_manager/game_manager.h"
@@ -118,9 +120,16 @@ class WaveWatch {
             current_.wave = waveIndex + 1;
             startTime_ = rt_.time().time();
             running_ = true;
+            view_.reset();
         });
         die_ = EventManager::OnEnemyDie().Add([this](const std::string&) {
             if (running_) ++current_.kills;
+        });
+        fired_ = CombatLinks::Current().onTowerFired.Add([this](Engine::Vec3 target) {
+            if (!running_) return;
+            if (!view_) view_.emplace(rt_);  // the scene is laid out by the first shot
+            ++current_.shots;
+            if (view_->Sees(target)) ++current_.shotsSeen;
         });
         win_ = EventManager::OnWaveComplete().Add([this] { Finish(true); });
         lose_ = EventManager::OnWaveFaile().Add([this] { Finish(false); });
@@ -130,6 +139,7 @@ class WaveWatch {
         EventManager::OnEnemyDie().Remove(die_);
         EventManager::OnWaveComplete().Remove(win_);
         EventManager::OnWaveFaile().Remove(lose_);
+        CombatLinks::Current().onTowerFired.Remove(fired_);
     }
     // Finished waves not yet taken.
     std::vector<WaveResult> Take() { return std::exchange(finished_, {}); }
@@ -157,7 +167,8 @@ class WaveWatch {
     std::vector<WaveResult> finished_;
     double startTime_ = 0, lastEnd_ = 0;
     bool running_ = false;
-    Engine::EventToken start_ = 0, die_ = 0, win_ = 0, lose_ = 0;
+    std::optional<PlayersView> view_;
+    Engine::EventToken start_ = 0, die_ = 0, win_ = 0, lose_ = 0, fired_ = 0;
 };
 
 }  // namespace

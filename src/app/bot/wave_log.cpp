@@ -16,6 +16,8 @@ nlohmann::json WaveJson(const WaveResult& r) {
     j["kills"] = r.kills;
     // Tenths of a second are all a reader needs, and they keep the lines short.
     j["seconds"] = std::round(r.seconds * 10.0) / 10.0;
+    j["shots"] = r.shots;
+    j["shotsSeen"] = r.shotsSeen;
     return j;
 }
 
@@ -43,6 +45,17 @@ nlohmann::json SummaryJson(const std::vector<WaveResult>& waves, std::uint64_t s
             waves.size() >= mark ? nlohmann::json(waves[mark - 1].highestLevel) : nlohmann::json();
     }
     j["highestLevelAt"] = at;
+    long shots = 0, seen = 0;
+    for (const WaveResult& w : waves) {
+        shots += w.shots;
+        seen += w.shotsSeen;
+    }
+    j["shots"] = shots;
+    j["shotsSeen"] = seen;
+    j["shotsSeenShare"] = shots > 0 ? nlohmann::json(std::round(1000.0 * static_cast<double>(seen) /
+                                                                static_cast<double>(shots)) /
+                                                     1000.0)
+                                    : nlohmann::json();
     if (!waves.empty()) {
         j["level"] = waves.back().level;
         j["wave"] = waves.back().wave;

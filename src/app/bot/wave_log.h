@@ -18,13 +18,16 @@ struct WaveResult {
     int highestLevel = 1;  // the highest turret level reached so far
     int kills = 0;
     double seconds = 0;  // game seconds from the wave's start to its end
+    int shots = 0;       // turret shots fired during the wave
+    int shotsSeen = 0;   // of them, at targets on the screen and not under the interface
 };
 
 nlohmann::json WaveJson(const WaveResult& r);
 
 // The summary of a run. "highestLevelAt" gives the highest turret level after the 10th, 20th
 // and 30th finished wave (null where the run was shorter); "firstLoss" the first lost wave
-// (its place among the finished waves, its level and wave) or null.
+// (its place among the finished waves, its level and wave) or null; "shotsSeenShare" the share
+// of all shots fired at targets the player could see (null when no shot was fired).
 nlohmann::json SummaryJson(const std::vector<WaveResult>& waves, std::uint64_t seed);
 
 }  // namespace Ostmere::Bot
