@@ -77,6 +77,10 @@ Engine::WorldText* ShowLogTxt::Restart(const std::string& log, Engine::Color col
     return text;
 }
 
+void ShowLogTxt::SetLog(const std::string& log) {
+    if (auto* t = logTxt.Get()) t->text = log;
+}
+
 void ShowLogTxt::ShowText(const std::string& log, Engine::Vec3 pos, Engine::Color color) {
     Engine::WorldText* text = Restart(log, color, false);
     if (!text) return;
@@ -139,21 +143,27 @@ ShowLogTxt* WorldLogManager::Take(Engine::Vec3 spwanPos) {
     return obj->GetComponent<ShowLogTxt>();
 }
 
-int WorldLogManager::StackRow(Engine::Vec3 at, double now) {
+void WorldLogManager::ShowLogDamege(int damege, Engine::Vec3 spwanPos) {
+    const double now = runtime().time().unscaledTime();
     std::erase_if(recent_, [now](const Recent& r) { return now - r.shownAt > kStackSeconds; });
     int row = 0;
-    for (const Recent& r : recent_)
-        if (Engine::Vec3::Distance(r.at, at) <= kNearby) row = std::max(row, r.row + 1);
-    row %= kMaxRows;
-    recent_.push_back({at, now, row});
-    return row;
-}
-
-void WorldLogManager::ShowLogDamege(int damege, Engine::Vec3 spwanPos) {
-    const int row = StackRow(spwanPos, runtime().time().unscaledTime());
+    Recent* top = nullptr;
+    for (Recent& r : recent_)
+        if (Engine::Vec3::Distance(r.at, spwanPos) <= kNearby && r.row + 1 > row) {
+            row = r.row + 1;
+            top = &r;
+        }
+    // A number lives 1 s, longer than it stays in a stack, so the top one is still its own.
+    if (row >= kMaxRows && top && top->text) {
+        top->damage += damege;
+        top->text->SetLog(Pellum::GameUtility::SimpleText(top->damage, 1));
+        return;
+    }
     const Engine::Vec3 at = spwanPos + Engine::Vec3{0, kRowHeight * static_cast<float>(row), 0};
-    if (auto* t = Take(at))
-        t->ShowText(Pellum::GameUtility::SimpleText(damege, 1), at, Engine::Color::White());
+    ShowLogTxt* t = Take(at);
+    if (t) t->ShowText(Pellum::GameUtility::SimpleText(damege, 1), at, Engine::Color::White());
+    recent_.push_back({spwanPos, now, row, static_cast<double>(damege),
+                       t ? t->SelfRef<ShowLogTxt>() : Engine::Ref<ShowLogTxt>()});
 }
 
 void WorldLogManager::ShowLogIcon(double coin, Engine::Vec3 spwanPos, int direct) {

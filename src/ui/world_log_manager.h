@@ -29,6 +29,8 @@ class ShowLogTxt : public Engine::Component {
 
     void ShowText(const std::string& log, Engine::Vec3 pos, Engine::Color color);
     void ShowIconPhysic(const std::string& log, Engine::Vec3 pos, Engine::Color color, int direct);
+    // A new text for the one shown, which keeps its flight.
+    void SetLog(const std::string& log);
 
     void Awake() override;
 
@@ -42,7 +44,8 @@ class ShowLogTxt : public Engine::Component {
 
 // Damage numbers stand at the enemy that was hit. A turret volley lands several numbers on one
 // enemy within moments; each one that starts near a number still rising takes the next row up,
-// so a stack reads as a column of numbers instead of one smudge.
+// so a stack reads as a column of numbers instead of one smudge. A full stack adds further hits
+// to its top number, which then shows their sum.
 class WorldLogManager : public Singleton<WorldLogManager> {
   public:
     WorldLogManager() { recent_.reserve(32); }
@@ -50,20 +53,20 @@ class WorldLogManager : public Singleton<WorldLogManager> {
     static constexpr float kRowHeight = 0.3f;     // one line of a damage number, world units
     static constexpr float kNearby = 0.45f;       // numbers this close start in the same stack
     static constexpr double kStackSeconds = 0.6;  // a number counts as rising for this long
-    static constexpr int kMaxRows = 4;            // a stack starts again at the bottom after this
+    static constexpr int kMaxRows = 3;            // the rows of a stack
 
     void ShowLogDamege(int damege, Engine::Vec3 spwanPos);
     void ShowLogIcon(double coin, Engine::Vec3 spwanPos, int direct);
 
   private:
     ShowLogTxt* Take(Engine::Vec3 spwanPos);
-    // The row a damage number at `at` starts in, given the numbers still rising.
-    int StackRow(Engine::Vec3 at, double now);
 
     struct Recent {
         Engine::Vec3 at;  // where the hit was, before the row's lift
         double shownAt = 0;
         int row = 0;
+        double damage = 0;  // what the number shows
+        Engine::Ref<ShowLogTxt> text;
     };
     std::vector<Recent> recent_;
 };

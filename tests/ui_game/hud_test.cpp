@@ -197,8 +197,8 @@ TEST_F(HudTest, TheWaveBarsSwordRidesTheFillWhileTheWaveIsUnderWay) {
 }
 
 // Damage numbers start at the enemy that was hit, wherever it stands; numbers landing on one
-// enemy while earlier ones still rise stack row above row, and a stack starts again once its
-// numbers are gone.
+// enemy while earlier ones still rise stack row above row, a full stack adds further hits to its
+// top number, and a stack starts again once its numbers are gone.
 TEST_F(HudTest, DamageNumbersStandAtTheEnemyAndStackReadably) {
     Ostmere::BuildHud(*rt);
     rt->Step();
@@ -232,6 +232,19 @@ TEST_F(HudTest, DamageNumbersStandAtTheEnemyAndStackReadably) {
         EXPECT_NEAR(start.x, c.start.x, 1e-4f) << c.hit.x << " after " << c.after;
         EXPECT_NEAR(start.y, c.start.y, 1e-4f) << c.hit.x << " after " << c.after;
     }
+    // A full stack takes a further hit into its top number.
+    shown(200, {2.7f, 0.5f, 0});  // the second row over the last case's number
+    shown(300, {2.7f, 0.5f, 0});  // the third
+    log->ShowLogDamege(45, {2.7f, 0.5f, 0});
+    EXPECT_EQ(shown(7, {-1, 3, 0}).x, -1.0f);  // elsewhere numbers still come one by one
+    int topShows = 0, apart = 0;
+    for (Engine::GameObject* c : log->gameObject().children())
+        if (auto* t = c->GetComponentInChildren<Engine::WorldText>(); t && c->activeInHierarchy()) {
+            topShows += t->text == "345";
+            apart += t->text == "45";
+        }
+    EXPECT_EQ(topShows, 1);
+    EXPECT_EQ(apart, 0);
 }
 
 }  // namespace
