@@ -45,7 +45,8 @@ TEST(BoardScenario, BuyMergeAndPlaceOnAFreshRecord) {
                (dir / "player.corvane").string());
     {
         std::ofstream script(dir / "play.txt");
-        script << "wait 10\n"
+        // The battle is up within 5 s; the purchase comes before the first monster is in reach.
+        script << "wait 6\n"
                   "print state\n"
                   "click BuyBtn\n"
                   "frames 2\n"

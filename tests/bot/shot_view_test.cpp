@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/bot/shot_view.h"
+#include "core/game_config.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
@@ -18,6 +19,7 @@ TEST(PlayersView, SeesTheScreenBesideTheBenchAndTheWaveStrip) {
     Engine::RuntimeOptions o;
     o.quietLog = true;
     o.resourceRoot = OSTMERE_SOURCE_ROOT;
+    o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
     Engine::Runtime rt(o);
     auto& cam = rt.CreateObject("Main Camera");
     cam.transform().SetLocalPosition({0, 0, -10});

@@ -12,6 +12,7 @@ PlayersView::PlayersView(Engine::Runtime& rt) {
     const Engine::Camera* cam = Engine::MainCamera(rt);
     if (!cam) return;
     hasCamera_ = true;
+    canvas_ = rt.canvas();
     const Engine::Vec3 at = cam->transform().position();
     cameraAt_ = {at.x, at.y};
     pixelsPerUnit_ = cam->PixelsPerUnit();
@@ -23,13 +24,11 @@ PlayersView::PlayersView(Engine::Runtime& rt) {
 
 bool PlayersView::Sees(Engine::Vec3 world) const {
     if (!hasCamera_) return false;
-    const float x = Engine::Camera::kReferenceWidth / 2 + (world.x - cameraAt_.x) * pixelsPerUnit_;
-    const float y = Engine::Camera::kReferenceHeight / 2 - (world.y - cameraAt_.y) * pixelsPerUnit_;
-    if (x < 0 || x > Engine::Camera::kReferenceWidth || y < 0 ||
-        y > Engine::Camera::kReferenceHeight)
-        return false;
+    const Engine::Vec2 p{canvas_.size.x / 2 + (world.x - cameraAt_.x) * pixelsPerUnit_,
+                         canvas_.size.y / 2 - (world.y - cameraAt_.y) * pixelsPerUnit_};
+    if (!canvas_.Contains(p)) return false;
     for (const Engine::Rect& r : covers_)
-        if (r.Contains({x, y})) return false;
+        if (r.Contains(p)) return false;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/reference_canvas.h"
 
 namespace Engine {
 class Runtime;
@@ -23,6 +24,7 @@ class PlayersView {
 
   private:
     bool hasCamera_ = false;
+    Engine::ReferenceCanvas canvas_{};
     Engine::Vec2 cameraAt_{};
     float pixelsPerUnit_ = 1;
     std::vector<Engine::Rect> covers_;  // screen pixels of the reference canvas
