@@ -23,6 +23,8 @@ struct AdLinks {
     std::function<void(std::function<void()> success, std::function<void()> fail,
                        const std::string& placement)>
         showRewardedAd;
+    // Tells the player that no rewarded ad is ready (the HUD's "Reward Ads not ready").
+    std::function<void()> rewardNotReady;
     // Connected while an AppOpenAdManager exists.
     std::function<bool()> isAppOpenAdAvailable;
     std::function<void()> showAppOpenAdIfAvailable;

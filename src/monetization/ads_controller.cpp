@@ -111,6 +111,7 @@ void AdsController::OnSingletonAwake() {
         auto* c = Instance();
         return c && c->isShowingNormalAd;
     };
+    links.rewardNotReady = [] { AdsRewardNotReady().Raise(); };
     links.showInterstitial = [](const std::string& placement) {
         if (auto* c = Instance()) c->ShowInterstitial(placement);
     };
@@ -162,6 +163,7 @@ void AdsController::OnDestroy() {
         links.isShowingNormalAd = {};
         links.showInterstitial = {};
         links.showRewardedAd = {};
+        links.rewardNotReady = {};
     }
 }
 

@@ -95,12 +95,17 @@ void BuildStartupScene(Engine::Runtime& rt) {
     // The service managers live for the whole run; analytics first, so the ad controller's first
     // reports find it.
     auto& firebase = rt.CreateObject("FirebaseManager");
+    firebase.SetKeepAlive(true);
     firebase.AddComponent<FirebaseManager>();
     auto& ads = rt.CreateObject("AdsController");
     ads.SetKeepAlive(true);
     ads.AddComponent<AdsController>();
-    rt.CreateObject("AppOpenAdManager").AddComponent<AppOpenAdManager>();
-    rt.CreateObject("AdsManager").AddComponent<AdsManager>();
+    auto& appOpen = rt.CreateObject("AppOpenAdManager");
+    appOpen.SetKeepAlive(true);
+    appOpen.AddComponent<AppOpenAdManager>();
+    auto& watcher = rt.CreateObject("AdsManager");
+    watcher.SetKeepAlive(true);
+    watcher.AddComponent<AdsManager>();
     // Sound lives for the whole run, so the music starts under the splash and never restarts.
     auto& sound = rt.CreateObject("SoundManager");
     sound.SetKeepAlive(true);

@@ -4,13 +4,12 @@
 
 #include "core/game_manager/splash_canvas_controller.h"
 #include "core/quest_messages.h"
+#include "core/service_links.h"
 #include "core/user_data/save_file.h"
 #include "engine/core/json_data.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/state_report.h"
-#include "core/service_links.h"
-#include "core/quest_messages.h"
 
 namespace Ostmere {
 
@@ -31,16 +30,24 @@ struct GameManagerStatics {
     }
 };
 
-GameManagerStatics& Statics() { return Engine::Runtime::Current().Get<GameManagerStatics>(); }
+GameManagerStatics& Statics() {
+    return Engine::Runtime::Current().Get<GameManagerStatics>();
+}
 
 }  // namespace
 
-Engine::Event<double>& GameManager::OnMoneyChange() { return Statics().onMoneyChange; }
-Engine::Event<int>& GameManager::OnNumBoomSkillChange() { return Statics().onNumBoomSkillChange; }
+Engine::Event<double>& GameManager::OnMoneyChange() {
+    return Statics().onMoneyChange;
+}
+Engine::Event<int>& GameManager::OnNumBoomSkillChange() {
+    return Statics().onNumBoomSkillChange;
+}
 Engine::Event<int>& GameManager::OnNumFreezeSkillChange() {
     return Statics().onNumFreezeSkillChange;
 }
-Engine::Event<int>& GameManager::OnNumBoostSkillChange() { return Statics().onNumBoostSkillChange; }
+Engine::Event<int>& GameManager::OnNumBoostSkillChange() {
+    return Statics().onNumBoostSkillChange;
+}
 
 // ---- properties ----
 
@@ -72,8 +79,10 @@ int GameManager::WasBought() const {
 
 void GameManager::SetWasBought(int value) {
     m_PlayerData.wasBought = value;
-    if (m_PlayerData.wasBoughts.empty()) m_PlayerData.wasBoughts.push_back(value);
-    else m_PlayerData.wasBoughts.back() = value;
+    if (m_PlayerData.wasBoughts.empty())
+        m_PlayerData.wasBoughts.push_back(value);
+    else
+        m_PlayerData.wasBoughts.back() = value;
 }
 
 void GameManager::SetHighestLevel(int value) {
@@ -134,7 +143,9 @@ void GameManager::Start() {
     FireBaseCheck();
 }
 
-void GameManager::Update() { timerCounter += runtime().time().unscaledDeltaTime(); }
+void GameManager::Update() {
+    timerCounter += runtime().time().unscaledDeltaTime();
+}
 
 void GameManager::OnDestroy() {
     if (stateToken_) runtime().Get<Engine::StateReport>().Remove(stateToken_);
@@ -145,13 +156,17 @@ void GameManager::OnApplicationPause(bool paused) {
     if (!paused) ShowOAA(false);
 }
 
-void GameManager::OnApplicationQuit() { SavePlayerData(); }
+void GameManager::OnApplicationQuit() {
+    SavePlayerData();
+}
 
 // ---- record ----
 
 void GameManager::LoadData() {
-    if (!m_IsDataLoaded) StartRoutine(LoadUserData());
-    else OnPlayerDataLoaded.Raise();
+    if (!m_IsDataLoaded)
+        StartRoutine(LoadUserData());
+    else
+        OnPlayerDataLoaded.Raise();
 }
 
 Engine::Routine GameManager::LoadUserData() {
@@ -190,14 +205,17 @@ void GameManager::FireBaseCheck() {
 }
 
 Engine::Routine GameManager::SendFirstGameWhenReady() {
-    while (!ServiceCalls::AnalyticsInitialized()) co_await Engine::NextFrame();
+    while (!ServiceCalls::AnalyticsInitialized())
+        co_await Engine::NextFrame();
     ServiceCalls::SendNormalEvent("Total_user", {{"FirstGame", std::string("Start")}});
     runtime().prefs().SetInt("IsFirstGame", 0);
 }
 
 // ---- scenes ----
 
-SplashCanvasController* GameManager::Splash() const { return SplashCanvasController::Instance(); }
+SplashCanvasController* GameManager::Splash() const {
+    return SplashCanvasController::Instance();
+}
 
 void GameManager::LoadScene(int sceneId) {
     // Build indices: 0 is the start-up scene, 1 the battle scene.
@@ -209,7 +227,9 @@ void GameManager::LoadScene(int sceneId) {
     runtime().LoadSceneAsync(kScenes[sceneId], true);
 }
 
-void GameManager::LoadScene(const std::string& sceneName) { StartRoutine(Loading(sceneName)); }
+void GameManager::LoadScene(const std::string& sceneName) {
+    StartRoutine(Loading(sceneName));
+}
 
 Engine::Routine GameManager::WaitForSceneActivation(std::shared_ptr<Engine::SceneLoad> load) {
     for (;;) {
@@ -291,7 +311,9 @@ int GameManager::Progress() const {
 
 namespace {
 
-bool Ask(const std::function<bool()>& f) { return f && f(); }
+bool Ask(const std::function<bool()>& f) {
+    return f && f();
+}
 
 }  // namespace
 
@@ -318,13 +340,19 @@ void GameManager::ShowInterAdsNoCaping(const std::string& placement) {
 void GameManager::ShowRewardAds(std::function<void()> success, std::function<void()> failure,
                                 const std::string& placement) {
     auto& ads = AdLinks::Current();
-    // No ad ready: nothing at all happens, not even the failure callback.
-    if (!Ask(ads.isRewardAdsReady) || !ads.showRewardedAd) return;
+    // No ad ready: no callback runs and the offer stays as it is, but the player is told, so a
+    // tap on a watch-an-ad button never looks like a button that does nothing.
+    if (!Ask(ads.isRewardAdsReady) || !ads.showRewardedAd) {
+        if (ads.rewardNotReady) ads.rewardNotReady();
+        return;
+    }
     ads.showRewardedAd(std::move(success), std::move(failure), placement);
     lastShowNormalAds = timerCounter;
 }
 
-bool GameManager::IsOAAReady() const { return Ask(AdLinks::Current().isAppOpenAdAvailable); }
+bool GameManager::IsOAAReady() const {
+    return Ask(AdLinks::Current().isAppOpenAdAvailable);
+}
 
 void GameManager::ShowOAA(bool isFirstShow) {
     auto& ads = AdLinks::Current();
