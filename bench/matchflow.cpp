@@ -22,6 +22,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "event_test_access.h"
 #include "ui/game_play_ui_controller.h"
 #include "ui/hud_scene.h"
 #include "ui/show_ui_coin_anim.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     BuildScene(rt);
     for (int i = 0; i < 10; ++i)
         rt.Step();
-    Ostmere::EventManager::OnWaveComplete().Raise();
+    Engine::EventTestAccess::Raise(Ostmere::EventManager::OnWaveComplete());
     for (int i = 0; i < 200; ++i)
         rt.Step();  // the card is open and counted up
     auto open = Ostmere::UiHandler::OpenPanels(rt);

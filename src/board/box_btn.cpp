@@ -34,11 +34,8 @@ void BoxBtn::SetCurrentTime(float value) {
 }
 
 void BoxBtn::OnEnable() {
-    highest_ = EventManager::OnNewHighestTowerLevel().Add([this] { UpdateUiOfButton(); });
-}
-
-void BoxBtn::OnDisable() {
-    EventManager::OnNewHighestTowerLevel().Remove(highest_);
+    ListenWhileEnabled(
+        EventManager::OnNewHighestTowerLevel().Connect([this] { UpdateUiOfButton(); }));
 }
 
 void BoxBtn::Start() {

@@ -67,12 +67,10 @@ class BoxBtn : public Engine::Component, public Engine::IPointerClickHandler {
 
     void OnPointerClick(Engine::PointerEventData&) override { OnClick(); }
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
 
   private:
     Engine::RoutineHandle timer_, countdown_, superSwitch_;
-    Engine::EventToken highest_ = 0;
 };
 
 }  // namespace Ostmere

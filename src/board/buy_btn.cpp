@@ -45,22 +45,15 @@ void BuyBtn::SetWasBoughtAmount(int value) {
 }
 
 void BuyBtn::OnEnable() {
-    highest_ = EventManager::OnNewHighestTowerLevel().Add([this] { UpdateUiOfButton(); });
-    spawn_ =
-        EventManager::OnSpawnNewTower().Add([this](const TowerSO& so) { UpdateWasBought(so); });
-    money_ = GameManager::OnMoneyChange().Add([this](double m) { UpdateFollowPlayerMoney(m); });
+    ListenWhileEnabled(
+        EventManager::OnNewHighestTowerLevel().Connect([this] { UpdateUiOfButton(); }));
+    ListenWhileEnabled(EventManager::OnSpawnNewTower().Connect(
+        [this](const TowerSO& so) { UpdateWasBought(so); }));
+    ListenWhileEnabled(
+        GameManager::OnMoneyChange().Connect([this](double m) { UpdateFollowPlayerMoney(m); }));
     auto& links = BoardLinks::Current();
-    adsLoaded_ = links.onRewardAdsLoaded.Add([this] { OnRewardAdsLoaded(); });
-    adsNotLoaded_ = links.onRewardAdsNotLoaded.Add([this] { OnRewardAdsNotLoaded(); });
-}
-
-void BuyBtn::OnDisable() {
-    EventManager::OnNewHighestTowerLevel().Remove(highest_);
-    EventManager::OnSpawnNewTower().Remove(spawn_);
-    GameManager::OnMoneyChange().Remove(money_);
-    auto& links = BoardLinks::Current();
-    links.onRewardAdsLoaded.Remove(adsLoaded_);
-    links.onRewardAdsNotLoaded.Remove(adsNotLoaded_);
+    ListenWhileEnabled(links.onRewardAdsLoaded.Connect([this] { OnRewardAdsLoaded(); }));
+    ListenWhileEnabled(links.onRewardAdsNotLoaded.Connect([this] { OnRewardAdsNotLoaded(); }));
 }
 
 void BuyBtn::Start() {

@@ -50,11 +50,9 @@ class BuyBtn : public Engine::Component, public Engine::IPointerClickHandler {
 
     void OnPointerClick(Engine::PointerEventData&) override { SpawnBtn(); }
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
 
   private:
-    Engine::EventToken highest_ = 0, spawn_ = 0, money_ = 0, adsLoaded_ = 0, adsNotLoaded_ = 0;
 };
 
 }  // namespace Ostmere

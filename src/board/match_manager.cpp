@@ -85,19 +85,19 @@ void MatchManager::OnDestroy() {
 }
 
 void MatchManager::OnEnable() {
-    waveComplete_ = EventManager::OnWaveComplete().Add([this] { MatchEnd(); });
-    waveFaile_ = EventManager::OnWaveFaile().Add([this] { MatchEnd(); });
-    spawnMax_ = EventManager::OnSpawnNewTower().Add(
-        [this](const TowerSO& so) { CheckCurrentMaxLevel(so); });
-    spawnPurchased_ =
-        EventManager::OnSpawnNewTower().Add([this](const TowerSO& so) { CheckPurChasedTower(so); });
-}
-
-void MatchManager::OnDisable() {
-    EventManager::OnWaveComplete().Remove(waveComplete_);
-    EventManager::OnWaveFaile().Remove(waveFaile_);
-    EventManager::OnSpawnNewTower().Remove(spawnMax_);
-    EventManager::OnSpawnNewTower().Remove(spawnPurchased_);
+    ListenWhileEnabled(EventManager::OnWaveComplete().Connect([this] { MatchEnd(); }));
+    ListenWhileEnabled(EventManager::OnWaveFaile().Connect([this] { MatchEnd(); }));
+    ListenWhileEnabled(EventManager::OnSpawnNewTower().Connect(
+        [this](const TowerSO& so) { CheckCurrentMaxLevel(so); }));
+    ListenWhileEnabled(EventManager::OnSpawnNewTower().Connect(
+        [this](const TowerSO& so) { CheckPurChasedTower(so); }));
+    // A new monster's introduction holds the player's input on the board, and its end gives it
+    // back: the board owns the lock, so no other part has to remember to release it.
+    ListenWhileEnabled(EnemyController::OnNewMonsterIntroStart().Connect([this] {
+        LockInput();
+        OnNewMonsterShow();
+    }));
+    ListenWhileEnabled(EnemyController::OnNewMonsterIntroEnd().Connect([this] { UnlockInput(); }));
 }
 
 void MatchManager::Start() {

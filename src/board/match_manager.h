@@ -97,7 +97,6 @@ class MatchManager : public Singleton<MatchManager>, public MatchFormulas {
     // ---- component ----
     void OnSingletonAwake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -117,7 +116,6 @@ class MatchManager : public Singleton<MatchManager>, public MatchFormulas {
     Engine::Routine SaveTowerAtEndOfFrame();
 
     bool lockDownClick = false;
-    Engine::EventToken waveComplete_ = 0, waveFaile_ = 0, spawnMax_ = 0, spawnPurchased_ = 0;
     Engine::EventToken report_ = 0;
     std::vector<Engine::RaycastResult> hits_;  // reused: a drag allocates nothing per frame
     DragLift lift_;

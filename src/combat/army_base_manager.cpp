@@ -113,12 +113,8 @@ void ArmyBaseManager::OnDestroy() {
 }
 
 void ArmyBaseManager::OnEnable() {
-    waveToken_ =
-        EventManager::OnStartNewWave().Add([this](int a, int b) { FullHealthOnNewWave(a, b); });
-}
-
-void ArmyBaseManager::OnDisable() {
-    EventManager::OnStartNewWave().Remove(waveToken_);
+    ListenWhileEnabled(EventManager::OnStartNewWave().Connect(
+        [this](int a, int b) { FullHealthOnNewWave(a, b); }));
 }
 
 void ArmyBaseManager::Start() {

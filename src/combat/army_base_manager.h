@@ -98,7 +98,6 @@ class ArmyBaseManager : public Singleton<ArmyBaseManager> {
 
     void OnSingletonAwake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -114,7 +113,6 @@ class ArmyBaseManager : public Singleton<ArmyBaseManager> {
     Engine::Routine Flame_IE();
 
     int armyBaseHealth_ = 0;
-    Engine::EventToken waveToken_ = 0;
     Engine::EventToken report_ = 0;
     Engine::Tween refill_;
 };

@@ -30,8 +30,8 @@ namespace Ostmere {
 namespace {
 
 struct NewMonsterIntroEvents {
-    Engine::Event<> onStart;
-    Engine::Event<> onEnd;
+    EnemyController::IntroEvent onStart;
+    EnemyController::IntroEvent onEnd;
 };
 
 NewMonsterIntroEvents& IntroEvents() {
@@ -265,11 +265,11 @@ void EnemyController::NewMonsterCheck() {
         done();
 }
 
-Engine::Event<>& EnemyController::OnNewMonsterIntroStart() {
+EnemyController::IntroEvent& EnemyController::OnNewMonsterIntroStart() {
     return IntroEvents().onStart;
 }
 
-Engine::Event<>& EnemyController::OnNewMonsterIntroEnd() {
+EnemyController::IntroEvent& EnemyController::OnNewMonsterIntroEnd() {
     return IntroEvents().onEnd;
 }
 

@@ -156,8 +156,9 @@ class EnemyController : public Engine::Component, public ITakeDamege, public IPo
     // The introduction of a monster the player meets for the first time: it starts when the
     // monster first walks and ends when the HUD's fly-in is over (at once without a HUD). The
     // board and the bench hold the player's input in between.
-    static Engine::Event<>& OnNewMonsterIntroStart();
-    static Engine::Event<>& OnNewMonsterIntroEnd();
+    using IntroEvent = Engine::OwnedEvent<void(), EnemyController>;
+    static IntroEvent& OnNewMonsterIntroStart();
+    static IntroEvent& OnNewMonsterIntroEnd();
 
     void Start() override;
     void Update() override;

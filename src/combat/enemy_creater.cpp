@@ -75,12 +75,8 @@ void EnemyCreater::OnDestroy() {
 }
 
 void EnemyCreater::OnEnable() {
-    dieToken_ =
-        EventManager::OnEnemyDie().Add([this](const std::string& n) { AmountEnemyKill(n); });
-}
-
-void EnemyCreater::OnDisable() {
-    EventManager::OnEnemyDie().Remove(dieToken_);
+    ListenWhileEnabled(
+        EventManager::OnEnemyDie().Connect([this](const std::string& n) { AmountEnemyKill(n); }));
 }
 
 void EnemyCreater::Start() {

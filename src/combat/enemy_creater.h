@@ -81,14 +81,12 @@ class EnemyCreater : public Singleton<EnemyCreater> {
 
     void OnSingletonAwake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
 
   private:
     const Wave* WaveAt(int gameId, int waveId) const;
     void ReleaseOne(const EnemyArmy& army);
-    Engine::EventToken dieToken_ = 0;
     Engine::EventToken report_ = 0;
     bool initialised_ = false;
 };

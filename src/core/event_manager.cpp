@@ -1,5 +1,7 @@
 #include "core/event_manager.h"
 
+#include <vector>
+
 #include "engine/core/runtime.h"
 
 namespace Ostmere {
@@ -8,32 +10,35 @@ namespace {
 
 // The manager's "statics", kept per runtime so a fresh runtime is a fresh game.
 struct EventManagerStatics {
-    Engine::Event<const TowerSO&> onSpawnNewTower;
-    Engine::Event<const TowerSO&> onPurchasedNewTower;
-    Engine::Event<> onNewHighestTowerLevel;
-    Engine::Event<double> onUpdatePriceTower;
-    Engine::Event<int, int> onStartNewWave;
-    Engine::Event<const std::string&> onEnemyDie;
-    Engine::Event<> onWaveComplete;
-    Engine::Event<> onWaveFaile;
-    Engine::Event<> onLevelComplete;
-    Engine::Event<> onNewTurretToShopBtn;
-    Engine::Event<> onNewMonsterToBookBtn;
-    Engine::Event<> onShowTutorialUseSkill;
+    Engine::OwnedEvent<void(const TowerSO&), TowerCreater, MergeUiHandler> onSpawnNewTower;
+    Engine::OwnedEvent<void(const TowerSO&), MatchManager> onPurchasedNewTower;
+    Engine::OwnedEvent<void(), MatchManager> onNewHighestTowerLevel;
+    Engine::OwnedEvent<void(double), BuyBtn> onUpdatePriceTower;
+    Engine::OwnedEvent<void(int, int), EnemyCreater> onStartNewWave;
+    Engine::OwnedEvent<void(const std::string&), EnemyController> onEnemyDie;
+    Engine::OwnedEvent<void(), EnemyCreater> onWaveComplete;
+    Engine::OwnedEvent<void(), ArmyBaseManager> onWaveFaile;
+    Engine::OwnedEvent<void(), EnemyCreater> onLevelComplete;
+    Engine::OwnedEvent<void(), EventManager> onNewTurretToShopBtn;
+    Engine::OwnedEvent<void(), EventManager> onNewMonsterToBookBtn;
+    Engine::OwnedEvent<void(), EnemyCreater> onShowTutorialUseSkill;
+
+    // The one empty handler each event starts with.
+    std::vector<Engine::Connection> empties;
 
     EventManagerStatics() {
-        onSpawnNewTower.Add([](const TowerSO&) {});
-        onPurchasedNewTower.Add([](const TowerSO&) {});
-        onNewHighestTowerLevel.Add([] {});
-        onUpdatePriceTower.Add([](double) {});
-        onStartNewWave.Add([](int, int) {});
-        onEnemyDie.Add([](const std::string&) {});
-        onWaveComplete.Add([] {});
-        onWaveFaile.Add([] {});
-        onLevelComplete.Add([] {});
-        onNewTurretToShopBtn.Add([] {});
-        onNewMonsterToBookBtn.Add([] {});
-        onShowTutorialUseSkill.Add([] {});
+        empties.push_back(onSpawnNewTower.Connect([](const TowerSO&) {}));
+        empties.push_back(onPurchasedNewTower.Connect([](const TowerSO&) {}));
+        empties.push_back(onNewHighestTowerLevel.Connect([] {}));
+        empties.push_back(onUpdatePriceTower.Connect([](double) {}));
+        empties.push_back(onStartNewWave.Connect([](int, int) {}));
+        empties.push_back(onEnemyDie.Connect([](const std::string&) {}));
+        empties.push_back(onWaveComplete.Connect([] {}));
+        empties.push_back(onWaveFaile.Connect([] {}));
+        empties.push_back(onLevelComplete.Connect([] {}));
+        empties.push_back(onNewTurretToShopBtn.Connect([] {}));
+        empties.push_back(onNewMonsterToBookBtn.Connect([] {}));
+        empties.push_back(onShowTutorialUseSkill.Connect([] {}));
     }
 };
 
@@ -43,40 +48,41 @@ EventManagerStatics& Statics() {
 
 }  // namespace
 
-Engine::Event<const TowerSO&>& EventManager::OnSpawnNewTower() {
+Engine::OwnedEvent<void(const TowerSO&), TowerCreater, MergeUiHandler>&
+EventManager::OnSpawnNewTower() {
     return Statics().onSpawnNewTower;
 }
-Engine::Event<const TowerSO&>& EventManager::OnPurchasedNewTower() {
+Engine::OwnedEvent<void(const TowerSO&), MatchManager>& EventManager::OnPurchasedNewTower() {
     return Statics().onPurchasedNewTower;
 }
-Engine::Event<>& EventManager::OnNewHighestTowerLevel() {
+Engine::OwnedEvent<void(), MatchManager>& EventManager::OnNewHighestTowerLevel() {
     return Statics().onNewHighestTowerLevel;
 }
-Engine::Event<double>& EventManager::OnUpdatePriceTower() {
+Engine::OwnedEvent<void(double), BuyBtn>& EventManager::OnUpdatePriceTower() {
     return Statics().onUpdatePriceTower;
 }
-Engine::Event<int, int>& EventManager::OnStartNewWave() {
+Engine::OwnedEvent<void(int, int), EnemyCreater>& EventManager::OnStartNewWave() {
     return Statics().onStartNewWave;
 }
-Engine::Event<const std::string&>& EventManager::OnEnemyDie() {
+Engine::OwnedEvent<void(const std::string&), EnemyController>& EventManager::OnEnemyDie() {
     return Statics().onEnemyDie;
 }
-Engine::Event<>& EventManager::OnWaveComplete() {
+Engine::OwnedEvent<void(), EnemyCreater>& EventManager::OnWaveComplete() {
     return Statics().onWaveComplete;
 }
-Engine::Event<>& EventManager::OnWaveFaile() {
+Engine::OwnedEvent<void(), ArmyBaseManager>& EventManager::OnWaveFaile() {
     return Statics().onWaveFaile;
 }
-Engine::Event<>& EventManager::OnLevelComplete() {
+Engine::OwnedEvent<void(), EnemyCreater>& EventManager::OnLevelComplete() {
     return Statics().onLevelComplete;
 }
-Engine::Event<>& EventManager::OnNewTurretToShopBtn() {
+Engine::OwnedEvent<void(), EventManager>& EventManager::OnNewTurretToShopBtn() {
     return Statics().onNewTurretToShopBtn;
 }
-Engine::Event<>& EventManager::OnNewMonsterToBookBtn() {
+Engine::OwnedEvent<void(), EventManager>& EventManager::OnNewMonsterToBookBtn() {
     return Statics().onNewMonsterToBookBtn;
 }
-Engine::Event<>& EventManager::OnShowTutorialUseSkill() {
+Engine::OwnedEvent<void(), EnemyCreater>& EventManager::OnShowTutorialUseSkill() {
     return Statics().onShowTutorialUseSkill;
 }
 

@@ -1,9 +1,11 @@
 // EventManager: the hub of game events through which the battle, the board, the buttons and the
 // panels learn of each other's changes without holding references. The events belong to the
 // runtime, not to the scene object, so they work whether or not an EventManager exists; each starts
-// with one handler that does nothing, so raising one never needs an emptiness test. Listeners add
-// their handler when they become active and remove it (by its token) when they become inactive: a
-// destroyed listener that forgot to remove itself stays registered.
+// with one handler that does nothing, so raising one never needs an emptiness test.
+//
+// Each event names the classes that raise it; nobody else can. Listeners connect when they become
+// active and keep the connection with ListenWhileEnabled, which drops it when they become inactive
+// or go away, so a listener is never called after it is gone.
 #pragma once
 
 #include <string>
@@ -15,6 +17,14 @@
 namespace Ostmere {
 
 struct TowerSO;
+// The raisers, named only: each lives in a layer above this one.
+class TowerCreater;
+class MergeUiHandler;
+class MatchManager;
+class BuyBtn;
+class EnemyCreater;
+class EnemyController;
+class ArmyBaseManager;
 
 class EventManager : public Singleton<EventManager> {
   public:
@@ -22,22 +32,24 @@ class EventManager : public Singleton<EventManager> {
 
     // ---- events of the current runtime ----
     // A turret was created on the board or in a bench slot.
-    static Engine::Event<const TowerSO&>& OnSpawnNewTower();
+    static Engine::OwnedEvent<void(const TowerSO&), TowerCreater, MergeUiHandler>&
+    OnSpawnNewTower();
     // A turret kind is owned for the first time.
-    static Engine::Event<const TowerSO&>& OnPurchasedNewTower();
-    static Engine::Event<>& OnNewHighestTowerLevel();
+    static Engine::OwnedEvent<void(const TowerSO&), MatchManager>& OnPurchasedNewTower();
+    static Engine::OwnedEvent<void(), MatchManager>& OnNewHighestTowerLevel();
     // The buy button's new price.
-    static Engine::Event<double>& OnUpdatePriceTower();
+    static Engine::OwnedEvent<void(double), BuyBtn>& OnUpdatePriceTower();
     // Waves already won in this level (0 for the first), enemies in the wave.
-    static Engine::Event<int, int>& OnStartNewWave();
+    static Engine::OwnedEvent<void(int, int), EnemyCreater>& OnStartNewWave();
     // The dead enemy's name.
-    static Engine::Event<const std::string&>& OnEnemyDie();
-    static Engine::Event<>& OnWaveComplete();
-    static Engine::Event<>& OnWaveFaile();
-    static Engine::Event<>& OnLevelComplete();
-    static Engine::Event<>& OnNewTurretToShopBtn();
-    static Engine::Event<>& OnNewMonsterToBookBtn();
-    static Engine::Event<>& OnShowTutorialUseSkill();
+    static Engine::OwnedEvent<void(const std::string&), EnemyController>& OnEnemyDie();
+    static Engine::OwnedEvent<void(), EnemyCreater>& OnWaveComplete();
+    static Engine::OwnedEvent<void(), ArmyBaseManager>& OnWaveFaile();
+    static Engine::OwnedEvent<void(), EnemyCreater>& OnLevelComplete();
+    // Not raised yet: the shop and the monster book join these owners when they are written.
+    static Engine::OwnedEvent<void(), EventManager>& OnNewTurretToShopBtn();
+    static Engine::OwnedEvent<void(), EventManager>& OnNewMonsterToBookBtn();
+    static Engine::OwnedEvent<void(), EnemyCreater>& OnShowTutorialUseSkill();
 };
 
 }  // namespace Ostmere

@@ -326,13 +326,8 @@ void EndGameUIHandler::Start() {
 }
 
 void EndGameUIHandler::OnEnable() {
-    win_ = EventManager::OnWaveComplete().Add([this] { ShowGameWinUi(); });
-    lose_ = EventManager::OnWaveFaile().Add([this] { ShowGameLoseUi(); });
-}
-
-void EndGameUIHandler::OnDisable() {
-    EventManager::OnWaveComplete().Remove(win_);
-    EventManager::OnWaveFaile().Remove(lose_);
+    ListenWhileEnabled(EventManager::OnWaveComplete().Connect([this] { ShowGameWinUi(); }));
+    ListenWhileEnabled(EventManager::OnWaveFaile().Connect([this] { ShowGameLoseUi(); }));
 }
 
 void EndGameUIHandler::ShowGameWinUi() {

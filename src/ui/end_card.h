@@ -126,12 +126,10 @@ class EndGameUIHandler : public Engine::Component {
 
     void Start() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     void Open(UiHandler* card);
     Engine::Routine OpenLater(Engine::Ref<UiHandler> card);
-    Engine::EventToken win_ = 0, lose_ = 0;
 };
 
 }  // namespace Ostmere

@@ -60,20 +60,15 @@ void GamePlayUIController::BeforeSingletonTest() {
 }
 
 void GamePlayUIController::OnEnable() {
-    money_ = GameManager::OnMoneyChange().Add([this](double v) { OnMoneyChange(v); });
-    purchased_ = EventManager::OnPurchasedNewTower().Add(
-        [this](const TowerSO& t) { eventObserver.PreviewNewTowerOpen(t); });
-    rewardNotReady_ = HudLinks::Current().adsRewardNotReady.Add([this] { OnAdsRewardNotReady(); });
-    startWave_ = EventManager::OnStartNewWave().Add(
-        [this](int id, int total) { eventObserver.ShowRatePopup(id, total); });
+    ListenWhileEnabled(
+        GameManager::OnMoneyChange().Connect([this](double v) { OnMoneyChange(v); }));
+    ListenWhileEnabled(EventManager::OnPurchasedNewTower().Connect(
+        [this](const TowerSO& t) { eventObserver.PreviewNewTowerOpen(t); }));
+    ListenWhileEnabled(
+        HudLinks::Current().adsRewardNotReady.Connect([this] { OnAdsRewardNotReady(); }));
+    ListenWhileEnabled(EventManager::OnStartNewWave().Connect(
+        [this](int id, int total) { eventObserver.ShowRatePopup(id, total); }));
     if (const auto& hide = HudLinks::Current().hideMrec) hide();
-}
-
-void GamePlayUIController::OnDisable() {
-    GameManager::OnMoneyChange().Remove(money_);
-    EventManager::OnPurchasedNewTower().Remove(purchased_);
-    HudLinks::Current().adsRewardNotReady.Remove(rewardNotReady_);
-    EventManager::OnStartNewWave().Remove(startWave_);
 }
 
 void GamePlayUIController::Start() {

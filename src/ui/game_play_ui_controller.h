@@ -89,12 +89,10 @@ class GamePlayUIController : public Singleton<GamePlayUIController> {
     void BeforeSingletonTest() override;
     void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
 
   private:
     Engine::Tween moneyPop_;
     std::string pendingMonster_;  // the monster whose fly-in is running
-    Engine::EventToken money_ = 0, purchased_ = 0, startWave_ = 0, rewardNotReady_ = 0;
     Engine::EventToken report_ = 0;
 };
 

@@ -80,15 +80,10 @@ void WaveSliderType_2::Blink() {
 // ---- the strip ----
 
 void WaveSliderController::OnEnable() {
-    startWave_ =
-        EventManager::OnStartNewWave().Add([this](int id, int total) { InitNewWave(id, total); });
-    enemyDie_ =
-        EventManager::OnEnemyDie().Add([this](const std::string& name) { UpdateSlider(name); });
-}
-
-void WaveSliderController::OnDisable() {
-    EventManager::OnStartNewWave().Remove(startWave_);
-    EventManager::OnEnemyDie().Remove(enemyDie_);
+    ListenWhileEnabled(EventManager::OnStartNewWave().Connect(
+        [this](int id, int total) { InitNewWave(id, total); }));
+    ListenWhileEnabled(EventManager::OnEnemyDie().Connect(
+        [this](const std::string& name) { UpdateSlider(name); }));
 }
 
 void WaveSliderController::InitNewWave(int _id, int _totalEnemy) {

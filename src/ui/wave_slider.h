@@ -67,10 +67,8 @@ class WaveSliderController : public Engine::Component {
     std::string WaveLabel() const;
 
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
-    Engine::EventToken startWave_ = 0, enemyDie_ = 0;
 };
 
 }  // namespace Ostmere

@@ -46,7 +46,8 @@ TEST_F(BoardFixture, PriceClimbsWithEachPurchaseAndFollowsTheLabel) {
     gm->SetPlayerMoney(1000);
     auto* buy = rt->Find("BuyBtn")->GetComponent<Ostmere::BuyBtn>();
     std::vector<double> announced;
-    Ostmere::EventManager::OnUpdatePriceTower().Add([&](double p) { announced.push_back(p); });
+    auto onUpdatePriceTower1 = Ostmere::EventManager::OnUpdatePriceTower().Connect(
+        [&](double p) { announced.push_back(p); });
     std::vector<double> paid;
     for (int i = 0; i < 5; ++i) {
         double before = gm->PlayerMoney();
@@ -194,8 +195,10 @@ TEST_F(BoardFixture, RecordFollowsTheBoardAndBenchOneFrameAfterAChange) {
 TEST_F(BoardFixture, NewHigherKindRaisesTheHighestLevelOnceAndIsOwned) {
     Build({}, {});
     int raised = 0, owned = 0;
-    Ostmere::EventManager::OnNewHighestTowerLevel().Add([&] { ++raised; });
-    Ostmere::EventManager::OnPurchasedNewTower().Add([&](const Ostmere::TowerSO&) { ++owned; });
+    auto onNewHighestTowerLevel2 =
+        Ostmere::EventManager::OnNewHighestTowerLevel().Connect([&] { ++raised; });
+    auto onPurchasedNewTower3 = Ostmere::EventManager::OnPurchasedNewTower().Connect(
+        [&](const Ostmere::TowerSO&) { ++owned; });
     Board().CreateTower("Tower_Lv4", 1, 1);
     Board().CreateTower("Tower_Lv4", 1, 0);
     Board().CreateTower("Tower_Lv2", 0, 1);

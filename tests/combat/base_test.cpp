@@ -5,6 +5,7 @@
 #include "core/event_manager.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "event_test_access.h"
 
 namespace CombatTest {
 namespace {
@@ -26,6 +27,7 @@ class BaseTest : public CombatFixture {
     ArmyBaseManager* base = nullptr;
     Ostmere::HeathBar* bar = nullptr;
     int failed = 0;
+    std::vector<Engine::Connection> listening;
 
     void Base(bool lessonDone = true) {
         gm->m_PlayerData.successUpgradeBaseTutorial = lessonDone;
@@ -41,7 +43,7 @@ class BaseTest : public CombatFixture {
         bar = &barObj.AddComponent<Ostmere::HeathBar>();
         base->heathBar = bar;
         o.SetActive(true);
-        Ostmere::EventManager::OnWaveFaile().Add([this] { ++failed; });
+        listening.push_back(Ostmere::EventManager::OnWaveFaile().Connect([this] { ++failed; }));
         Frames(1);
     }
 };
@@ -100,7 +102,7 @@ TEST_F(BaseTest, UpgradeHealsToTheNewLevelAndTheRefillRestoresTheMaximum) {
     base->UpgradeBase();  // at the top: nothing
     EXPECT_EQ(base->ArmyBaseHealth(), 300);
     base->TakeDamege(200, {0, 3, 0});
-    Ostmere::EventManager::OnStartNewWave().Raise(1, 5);
+    Engine::EventTestAccess::Raise(Ostmere::EventManager::OnStartNewWave(), 1, 5);
     Seconds(0.3f);
     EXPECT_EQ(base->ArmyBaseHealth(), 300);
 }

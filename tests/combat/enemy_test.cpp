@@ -2,9 +2,11 @@
 // timing of the animation family.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
+#include "combat/combat_links.h"
 #include "combat/enemy_anim.h"
 #include "combat/enemy_creater.h"
 #include "combat/enemy_data.h"
@@ -71,7 +73,7 @@ TEST_F(EnemyTest, DeathPaysTheRewardRoundedAndABossFifteenTimes) {
     WithSpawner();
     StartMatch();
     int died = 0;
-    Ostmere::EventManager::OnEnemyDie().Add([&](const std::string&) { ++died; });
+    auto onDie = Ostmere::EventManager::OnEnemyDie().Connect([&](const std::string&) { ++died; });
     auto* e = spawner->SpawnEnemy({5, 0, 0}, Ostmere::EnemyVisualName::Bob, "Normal");
     auto* boss = spawner->SpawnEnemy({-5, 0, 0}, Ostmere::EnemyVisualName::Holk, "Boss");
     ASSERT_TRUE(e && boss);
@@ -84,6 +86,39 @@ TEST_F(EnemyTest, DeathPaysTheRewardRoundedAndABossFifteenTimes) {
     EXPECT_DOUBLE_EQ(gm->PlayerMoney(), 12 + 188);  // 187.5 rounds to the even 188
     e->TakeDamege(5);                               // the dead ignore damage
     EXPECT_EQ(died, 2);
+}
+
+// A monster met for the first time holds the player's input on the board for its introduction
+// only: the board gives it back when the fly-in ends, and at once in a battle without the HUD.
+TEST_F(EnemyTest, ANewMonsterLocksTheBoardOnlyForItsIntroduction) {
+    WithSpawner();
+    StartMatch();
+    std::function<void()> endFlyIn;
+    for (bool withFlyIn : {false, true}) {
+        SCOPED_TRACE(withFlyIn ? "with the fly-in" : "without a HUD");
+        auto& flyIn = Ostmere::CombatLinks::Current().showNewMonster;
+        flyIn = nullptr;
+        if (withFlyIn)
+            flyIn = [&](Engine::GameObject&, Ostmere::EnemyVisualName, std::function<void()> done) {
+                endFlyIn = std::move(done);
+            };
+        const auto look =
+            withFlyIn ? Ostmere::EnemyVisualName::Chip : Ostmere::EnemyVisualName::Bob;
+        ASSERT_NE(spawner->SpawnEnemy({5, 0, 0}, look, "Normal"), nullptr);
+        Frames(2);
+        EXPECT_EQ(board->InputLocked(), withFlyIn);
+        if (withFlyIn) {
+            Seconds(10);  // nothing but the end of the fly-in gives the input back
+            EXPECT_TRUE(board->InputLocked());
+            ASSERT_TRUE(endFlyIn);
+            endFlyIn();
+            EXPECT_FALSE(board->InputLocked());
+        }
+        // Met once, the look is introduced no more.
+        ASSERT_NE(spawner->SpawnEnemy({-5, 0, 0}, look, "Normal"), nullptr);
+        Frames(2);
+        EXPECT_FALSE(board->InputLocked());
+    }
 }
 
 // Each look wears its health bar at the height its drawing asks for, also when reused.

@@ -18,6 +18,7 @@ class BattleScenario : public ::testing::Test {
     std::unique_ptr<Engine::Runtime> rt;
     Ostmere::GameManager* gm = nullptr;
     int completed = 0, failed = 0;
+    std::vector<Engine::Connection> listening;
 
     void Play(const std::vector<std::pair<std::string, std::pair<int, int>>>& towers) {
         Engine::RuntimeOptions o;
@@ -42,8 +43,9 @@ class BattleScenario : public ::testing::Test {
             rec.tower_XBoard.push_back(cell.first);
             rec.tower_YBoard.push_back(cell.second);
         }
-        Ostmere::EventManager::OnWaveComplete().Add([this] { ++completed; });
-        Ostmere::EventManager::OnWaveFaile().Add([this] { ++failed; });
+        listening.push_back(
+            Ostmere::EventManager::OnWaveComplete().Connect([this] { ++completed; }));
+        listening.push_back(Ostmere::EventManager::OnWaveFaile().Connect([this] { ++failed; }));
         Ostmere::Scenes::BuildBattleScene(*rt);
     }
     void Seconds(float s) {

@@ -95,7 +95,8 @@ class WavesTest : public CombatFixture {
 TEST_F(WavesTest, AnArmyReleasesAtStartDelayPlusMultiplesOfItsDelay) {
     Spawner({Level({OneWave({{EnemyType::Normal, EnemyVisualName::Bob, 3, 1.0f, 0.5f}})})});
     int started = 0;
-    Ostmere::EventManager::OnStartNewWave().Add([&](int, int total) { started = total; });
+    auto onStartNewWave1 =
+        Ostmere::EventManager::OnStartNewWave().Connect([&](int, int total) { started = total; });
     Frames(1);
     Seconds(0.3f);  // the level's opening wait
     EXPECT_EQ(started, 3);
@@ -119,7 +120,7 @@ TEST_F(WavesTest, AWaveEndsOnItsLastDeathAndAdvancesTheIndex) {
                              {EnemyType::Normal, EnemyVisualName::Chip, 2, 0, 0.1f}}),
                     OneWave({})})});
     int completed = 0;
-    Ostmere::EventManager::OnWaveComplete().Add([&] { ++completed; });
+    auto onWaveComplete2 = Ostmere::EventManager::OnWaveComplete().Connect([&] { ++completed; });
     StartMatch();
     Seconds(1);
     std::vector<Ostmere::EnemyController*> alive;

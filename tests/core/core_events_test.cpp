@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "event_test_access.h"
+
 #include "board/tower_so.h"
 #include "core/event_manager.h"
 #include "core/game_config.h"
@@ -29,12 +31,12 @@ TEST(EventManagerTest, HandlersRunInOrderAndARemovedOneIsNeverCalledAgain) {
     Engine::Runtime rt(Quiet());
     std::vector<std::string> heard;
     auto& ev = EventManager::OnEnemyDie();
-    ev.Add([&](const std::string& n) { heard.push_back("board:" + n); });
-    auto slider = ev.Add([&](const std::string& n) { heard.push_back("slider:" + n); });
-    ev.Add([&](const std::string& n) { heard.push_back("wave:" + n); });
-    ev.Raise("Normal");
-    ev.Remove(slider);
-    ev.Raise("Boss");
+    auto board = ev.Connect([&](const std::string& n) { heard.push_back("board:" + n); });
+    auto slider = ev.Connect([&](const std::string& n) { heard.push_back("slider:" + n); });
+    auto wave = ev.Connect([&](const std::string& n) { heard.push_back("wave:" + n); });
+    Engine::EventTestAccess::Raise(ev, "Normal");
+    slider.Disconnect();
+    Engine::EventTestAccess::Raise(ev, "Boss");
     EXPECT_EQ(heard, (std::vector<std::string>{"board:Normal", "slider:Normal", "wave:Normal",
                                                "board:Boss", "wave:Boss"}));
 }
@@ -46,10 +48,12 @@ TEST(EventManagerTest, EventsWorkWithoutAManagerAndStartWithOneEmptyHandler) {
     EXPECT_EQ(EventManager::OnStartNewWave().Count(), 1u);
     Ostmere::TowerSO tower;
     tower.towerName = "Tower_Lv2";
-    EventManager::OnSpawnNewTower().Raise(tower);  // harmless with no listener
+    Engine::EventTestAccess::Raise(EventManager::OnSpawnNewTower(),
+                                   tower);  // harmless with no listener
     std::string seen;
-    EventManager::OnPurchasedNewTower().Add([&](const Ostmere::TowerSO& t) { seen = t.towerName; });
-    EventManager::OnPurchasedNewTower().Raise(tower);
+    auto onPurchasedNewTower1 = EventManager::OnPurchasedNewTower().Connect(
+        [&](const Ostmere::TowerSO& t) { seen = t.towerName; });
+    Engine::EventTestAccess::Raise(EventManager::OnPurchasedNewTower(), tower);
     EXPECT_EQ(seen, "Tower_Lv2");
 }
 
@@ -57,11 +61,11 @@ TEST(EventManagerTest, ListenersOfOneRuntimeNeverHearTheNext) {
     int calls = 0;
     {
         Engine::Runtime first(Quiet());
-        EventManager::OnWaveFaile().Add([&] { ++calls; });
-        EventManager::OnWaveFaile().Raise();
+        auto onWaveFaile2 = EventManager::OnWaveFaile().Connect([&] { ++calls; });
+        Engine::EventTestAccess::Raise(EventManager::OnWaveFaile());
     }
     Engine::Runtime second(Quiet());
-    EventManager::OnWaveFaile().Raise();
+    Engine::EventTestAccess::Raise(EventManager::OnWaveFaile());
     EXPECT_EQ(calls, 1);
 }
 

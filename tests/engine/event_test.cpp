@@ -2,7 +2,11 @@
 
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "test_canvas.h"
 
 using Engine::Event;
 using Engine::EventToken;
@@ -39,5 +43,61 @@ TEST(Event, HandlerMayRemoveItself) {
     e.Raise();
     e.Raise();
     EXPECT_EQ(n, 1);
+    EXPECT_EQ(e.Count(), 0u);
+}
+
+TEST(Event, ConnectionRemovesItsHandlerWhenItGoesAndMayOutliveTheEvent) {
+    std::vector<int> calls;
+    Engine::Connection kept;
+    {
+        Event<int> e;
+        auto first = e.Connect([&](int v) { calls.push_back(v); });
+        {
+            auto second = e.Connect([&](int v) { calls.push_back(10 * v); });
+            e.Raise(1);
+        }                         // second is gone
+        kept = std::move(first);  // moving keeps the subscription
+        e.Raise(2);
+        EXPECT_EQ(e.Count(), 1u);
+        EXPECT_TRUE(kept.Connected());
+    }  // the event goes first
+    EXPECT_FALSE(kept.Connected());
+    kept.Disconnect();  // harmless
+    EXPECT_EQ(calls, (std::vector<int>{1, 10, 2}));
+}
+
+namespace {
+class Listener : public Engine::Component {
+  public:
+    Event<>* source = nullptr;
+    int heard = 0;
+    void OnEnable() override {
+        ListenWhileEnabled(source->Connect([this] { ++heard; }));
+    }
+};
+}  // namespace
+
+// A listener that connects in OnEnable hears nothing while inactive and nothing once destroyed,
+// without removing anything itself.
+TEST(Event, ListenWhileEnabledDropsTheSubscriptionWithTheListener) {
+    Engine::RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
+    o.quietLog = true;
+    Engine::Runtime rt(o);
+    Event<> e;
+    auto& obj = rt.CreateObject("Listener");
+    obj.SetActive(false);
+    auto& l = obj.AddComponent<Listener>();
+    l.source = &e;
+    obj.SetActive(true);
+    e.Raise();
+    obj.SetActive(false);
+    e.Raise();
+    obj.SetActive(true);  // connects again, once
+    e.Raise();
+    EXPECT_EQ(l.heard, 2);
+    EXPECT_EQ(e.Count(), 1u);
+    rt.Destroy(obj);
+    rt.Step();
     EXPECT_EQ(e.Count(), 0u);
 }

@@ -32,7 +32,8 @@ TEST_F(GameManagerTest, MoneyGainsSendGiveCoinButEveryChangeRefreshesDisplays) {
         sent.push_back({k, a});
     };
     std::vector<double> shown;
-    GameManager::OnMoneyChange().Add([&](double v) { shown.push_back(v); });
+    auto onMoneyChange1 =
+        GameManager::OnMoneyChange().Connect([&](double v) { shown.push_back(v); });
     auto& gm = Manager();
     gm.SetPlayerMoney(25);  // from the fresh record's 10
     gm.SetPlayerMoney(25);

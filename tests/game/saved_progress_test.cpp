@@ -32,7 +32,7 @@ class SavedProgress : public GameTest::GameFixture {
     Started LaunchUntilAWaveStarts(double limit = 30) {
         Launch();
         Started s;
-        EventManager::OnStartNewWave().Add([&](int wave, int) {
+        auto onStartNewWave1 = EventManager::OnStartNewWave().Connect([&](int wave, int) {
             if (s.waveIndex < 0) {
                 s.waveIndex = wave;
                 s.gameIndex = Manager().GameIndex();

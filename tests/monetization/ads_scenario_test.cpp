@@ -86,7 +86,8 @@ TEST_F(AdsScenario, ClaimTwiceWithAnAdAlwaysReadyAndWithNone) {
             rt->Step();
         EXPECT_EQ(gm.PlayerMoney(), before + (c.watched ? 2 : 1) * reward);
         int nextWave = -1;
-        EventManager::OnStartNewWave().Add([&](int wave, int) { nextWave = wave; });
+        auto onStart =
+            EventManager::OnStartNewWave().Connect([&](int wave, int) { nextWave = wave; });
         Play("wait 4\n");
         EXPECT_EQ(nextWave, 1) << "the battle goes on";
 

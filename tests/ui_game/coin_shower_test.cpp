@@ -52,7 +52,7 @@ TEST_F(CoinShowerTest, PaysExactlyInInstalments) {
         Record().playerMoney = 7;
         std::vector<double> gains;
         double last = 7, highest = 7;
-        auto token = Ostmere::GameManager::OnMoneyChange().Add([&](double v) {
+        auto token = Ostmere::GameManager::OnMoneyChange().Connect([&](double v) {
             gains.push_back(v - last);
             last = v;
             highest = std::max(highest, v);
@@ -61,7 +61,7 @@ TEST_F(CoinShowerTest, PaysExactlyInInstalments) {
         rt->time().SetTimeScale(0);  // under a paused card
         anim.AddCoins({540, 960, 0}, c.coins, c.amount, [&] { done = true; });
         Seconds(5);
-        Ostmere::GameManager::OnMoneyChange().Remove(token);
+        token.Disconnect();
         ASSERT_TRUE(done);
         EXPECT_EQ(Record().playerMoney, 7 + c.amount);
         EXPECT_EQ(highest, 7 + c.amount);  // the counter never shows more than it ends with

@@ -1,16 +1,18 @@
 // The end cards: the reward formula, the claims, and where the game goes after the coins.
 #include <gtest/gtest.h>
 
+#include "event_test_access.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "board/match_manager.h"
 #include "core/event_manager.h"
+#include "core/service_links.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "match_fixture.h"
-#include "core/service_links.h"
 #include "ui/end_card.h"
 #include "ui/hud_scene.h"
 
@@ -100,7 +102,7 @@ class EndCardTest : public MatchFixture {
 
 TEST_F(EndCardTest, WinCardOpensTwoSecondsLaterOverAPausedBattle) {
     Record().waveIndex = 3;  // advanced by the spawner
-    Ostmere::EventManager::OnWaveComplete().Raise();
+    Engine::EventTestAccess::Raise(Ostmere::EventManager::OnWaveComplete());
     Seconds(1.9);
     EXPECT_TRUE(OpenNames().empty());
     EXPECT_EQ(rt->time().timeScale(), 1);
@@ -139,9 +141,9 @@ TEST_F(EndCardTest, WhereTheGameGoesAfterTheCoins) {
         Ostmere::MatchManager::Instance()->matchEnd = true;
         int buildsBefore = builds;
         if (c.win)
-            Ostmere::EventManager::OnWaveComplete().Raise();
+            Engine::EventTestAccess::Raise(Ostmere::EventManager::OnWaveComplete());
         else
-            Ostmere::EventManager::OnWaveFaile().Raise();
+            Engine::EventTestAccess::Raise(Ostmere::EventManager::OnWaveFaile());
         Seconds(2.1);
         EndCadUIHandler* card =
             c.win ? static_cast<EndCadUIHandler*>(Open<Ostmere::GameWinUIHandler>())
@@ -172,7 +174,7 @@ TEST_F(EndCardTest, WhereTheGameGoesAfterTheCoins) {
 TEST_F(EndCardTest, DoubleClaimWithoutAnAdShowsNothingAndThePlainClaimStillPays) {
     Record().waveIndex = 2;
     Record().playerMoney = 0;
-    Ostmere::EventManager::OnWaveComplete().Raise();
+    Engine::EventTestAccess::Raise(Ostmere::EventManager::OnWaveComplete());
     Seconds(2.1);
     auto* card = Open<Ostmere::GameWinUIHandler>();
     ASSERT_NE(card, nullptr);

@@ -1,6 +1,8 @@
 // The banner's restart, the wave strip's icons, markers and kill bar, and the money counter.
 #include <gtest/gtest.h>
 
+#include "event_test_access.h"
+
 #include "combat/effect_manager.h"
 #include "combat/heath_bar.h"
 #include "core/event_manager.h"
@@ -114,7 +116,7 @@ class WaveStripTest : public HudTest {
     void StartWave(int waveIndex, int total) {
         Record().gameIndex = 2;
         Record().waveIndex = waveIndex;
-        Ostmere::EventManager::OnStartNewWave().Raise(waveIndex, total);
+        Engine::EventTestAccess::Raise(Ostmere::EventManager::OnStartNewWave(), waveIndex, total);
     }
 };
 
@@ -163,7 +165,7 @@ TEST_F(WaveStripTest, MoreKillsThanTheTotalKeepCountingWithAFullBar) {
     auto& w = Strip(10);
     StartWave(0, 2);
     for (int i = 0; i < 3; ++i)
-        Ostmere::EventManager::OnEnemyDie().Raise("Normal");
+        Engine::EventTestAccess::Raise(Ostmere::EventManager::OnEnemyDie(), "Normal");
     Seconds(1);
     EXPECT_EQ(w.currentEnemy, 3);
     auto* slider = w.heathBar->slider.Get();
@@ -184,14 +186,14 @@ TEST_F(HudTest, TheWaveBarsSwordRidesTheFillWhileTheWaveIsUnderWay) {
     Engine::GameObject& fill = heath->slider->fillRect->gameObject();
     EXPECT_FALSE(holder->activeInHierarchy());
     Record().waveIndex = 0;
-    Ostmere::EventManager::OnStartNewWave().Raise(0, 4);
-    Ostmere::EventManager::OnEnemyDie().Raise("Normal");
+    Engine::EventTestAccess::Raise(Ostmere::EventManager::OnStartNewWave(), 0, 4);
+    Engine::EventTestAccess::Raise(Ostmere::EventManager::OnEnemyDie(), "Normal");
     Seconds(0.5);
     EXPECT_TRUE(holder->activeInHierarchy());
     const auto corners = Engine::RectOf(fill).CanvasCorners();
     EXPECT_NEAR(holder->transform().position().x, corners[1].x, 1.0f);  // the fill's right end
     for (int i = 0; i < 3; ++i)
-        Ostmere::EventManager::OnEnemyDie().Raise("Normal");
+        Engine::EventTestAccess::Raise(Ostmere::EventManager::OnEnemyDie(), "Normal");
     Seconds(0.5);
     EXPECT_FALSE(holder->activeInHierarchy());
 }

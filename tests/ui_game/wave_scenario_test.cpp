@@ -41,11 +41,11 @@ TEST(WaveScenario, WinClaimAndTheNextWave) {
     auto rt = Ostmere::App::CreateGame(o);
 
     double wonAtReal = -1, wonAtGame = -1, nextWaveAtGame = -1;
-    Ostmere::EventManager::OnWaveComplete().Add([&] {
+    auto onWaveComplete1 = Ostmere::EventManager::OnWaveComplete().Connect([&] {
         wonAtReal = rt->time().unscaledTime();
         wonAtGame = rt->time().time();
     });
-    Ostmere::EventManager::OnStartNewWave().Add([&](int wave, int) {
+    auto onStartNewWave2 = Ostmere::EventManager::OnStartNewWave().Connect([&](int wave, int) {
         if (wave == 1) nextWaveAtGame = rt->time().time();
     });
     auto winCard = [&]() -> Ostmere::GameWinUIHandler* {

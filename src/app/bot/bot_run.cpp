@@ -113,7 +113,7 @@ const char* AdCloseButton(Engine::Runtime& rt) {
 class WaveWatch {
   public:
     explicit WaveWatch(Engine::Runtime& rt) : rt_(rt) {
-        start_ = EventManager::OnStartNewWave().Add([this](int waveIndex, int) {
+        start_ = EventManager::OnStartNewWave().Connect([this](int waveIndex, int) {
             auto* gm = GameManager::Instance();
             current_ = WaveResult{};
             current_.level = gm ? gm->GameIndex() : 1;
@@ -122,24 +122,17 @@ class WaveWatch {
             running_ = true;
             view_.reset();
         });
-        die_ = EventManager::OnEnemyDie().Add([this](const std::string&) {
+        die_ = EventManager::OnEnemyDie().Connect([this](const std::string&) {
             if (running_) ++current_.kills;
         });
-        fired_ = CombatLinks::Current().onTowerFired.Add([this](Engine::Vec3 target) {
+        fired_ = CombatLinks::Current().onTowerFired.Connect([this](Engine::Vec3 target) {
             if (!running_) return;
             if (!view_) view_.emplace(rt_);  // the scene is laid out by the first shot
             ++current_.shots;
             if (view_->Sees(target)) ++current_.shotsSeen;
         });
-        win_ = EventManager::OnWaveComplete().Add([this] { Finish(true); });
-        lose_ = EventManager::OnWaveFaile().Add([this] { Finish(false); });
-    }
-    ~WaveWatch() {
-        EventManager::OnStartNewWave().Remove(start_);
-        EventManager::OnEnemyDie().Remove(die_);
-        EventManager::OnWaveComplete().Remove(win_);
-        EventManager::OnWaveFaile().Remove(lose_);
-        CombatLinks::Current().onTowerFired.Remove(fired_);
+        win_ = EventManager::OnWaveComplete().Connect([this] { Finish(true); });
+        lose_ = EventManager::OnWaveFaile().Connect([this] { Finish(false); });
     }
     // Finished waves not yet taken.
     std::vector<WaveResult> Take() { return std::exchange(finished_, {}); }
@@ -168,7 +161,8 @@ class WaveWatch {
     double startTime_ = 0, lastEnd_ = 0;
     bool running_ = false;
     std::optional<PlayersView> view_;
-    Engine::EventToken start_ = 0, die_ = 0, win_ = 0, lose_ = 0, fired_ = 0;
+    // Connected for the watch's lifetime; they disconnect with it.
+    Engine::Connection start_, die_, win_, lose_, fired_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/game_manager/game_manager.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/game_manager/splash_canvas_controller.h"
 #include "core/quest_messages.h"
@@ -17,16 +18,17 @@ namespace {
 
 // What the game keeps "static" on GameManager, per runtime: a fresh runtime is a fresh game.
 struct GameManagerStatics {
-    Engine::Event<double> onMoneyChange;
-    Engine::Event<int> onNumBoomSkillChange;
-    Engine::Event<int> onNumFreezeSkillChange;
-    Engine::Event<int> onNumBoostSkillChange;
+    GameManager::MoneyEvent onMoneyChange;
+    GameManager::SkillEvent onNumBoomSkillChange;
+    GameManager::SkillEvent onNumFreezeSkillChange;
+    GameManager::SkillEvent onNumBoostSkillChange;
+    std::vector<Engine::Connection> empties;
     GameManagerStatics() {
         // Each event starts with one handler that does nothing, so raising needs no test.
-        onMoneyChange.Add([](double) {});
-        onNumBoomSkillChange.Add([](int) {});
-        onNumFreezeSkillChange.Add([](int) {});
-        onNumBoostSkillChange.Add([](int) {});
+        empties.push_back(onMoneyChange.Connect([](double) {}));
+        empties.push_back(onNumBoomSkillChange.Connect([](int) {}));
+        empties.push_back(onNumFreezeSkillChange.Connect([](int) {}));
+        empties.push_back(onNumBoostSkillChange.Connect([](int) {}));
     }
 };
 
@@ -36,16 +38,16 @@ GameManagerStatics& Statics() {
 
 }  // namespace
 
-Engine::Event<double>& GameManager::OnMoneyChange() {
+GameManager::MoneyEvent& GameManager::OnMoneyChange() {
     return Statics().onMoneyChange;
 }
-Engine::Event<int>& GameManager::OnNumBoomSkillChange() {
+GameManager::SkillEvent& GameManager::OnNumBoomSkillChange() {
     return Statics().onNumBoomSkillChange;
 }
-Engine::Event<int>& GameManager::OnNumFreezeSkillChange() {
+GameManager::SkillEvent& GameManager::OnNumFreezeSkillChange() {
     return Statics().onNumFreezeSkillChange;
 }
-Engine::Event<int>& GameManager::OnNumBoostSkillChange() {
+GameManager::SkillEvent& GameManager::OnNumBoostSkillChange() {
     return Statics().onNumBoostSkillChange;
 }
 

@@ -33,10 +33,13 @@ struct GameManagerLinks {
 class GameManager : public Singleton<GameManager> {
   public:
     // ---- statics (kept in the runtime context) ----
-    static Engine::Event<double>& OnMoneyChange();
-    static Engine::Event<int>& OnNumBoomSkillChange();
-    static Engine::Event<int>& OnNumFreezeSkillChange();
-    static Engine::Event<int>& OnNumBoostSkillChange();
+    // Raised by the game manager alone, from the setters.
+    using MoneyEvent = Engine::OwnedEvent<void(double), GameManager>;
+    using SkillEvent = Engine::OwnedEvent<void(int), GameManager>;
+    static MoneyEvent& OnMoneyChange();
+    static SkillEvent& OnNumBoomSkillChange();
+    static SkillEvent& OnNumFreezeSkillChange();
+    static SkillEvent& OnNumBoostSkillChange();
 
     // Lives for the whole run unless the scene says otherwise (designer data).
     GameManager() { isDontDestroyOnLoad = true; }
@@ -45,7 +48,7 @@ class GameManager : public Singleton<GameManager> {
     GameStates currentGameState = GameStates::Normal;
     UserData m_PlayerData;
     bool m_IsDataLoaded = false;
-    Engine::Event<> OnPlayerDataLoaded;
+    Engine::OwnedEvent<void(), GameManager> OnPlayerDataLoaded;
     float timerCounter = 0;
     float adsInterTimer = 25;
     float lastShowInter = 0;
