@@ -5,10 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "combat/enemy_data.h"
-#include "core/game_config.h"
-#include "engine/core/json_data.h"
-#include "engine/core/runtime.h"
 #include "run_binary.h"
 
 namespace fs = std::filesystem;
@@ -77,16 +73,6 @@ TEST(DesignerData, BrokenDataRefusesTheStartNamingTheFileAndTheKey) {
         EXPECT_TRUE(r.out.empty()) << c.file << ": the game ran\n" << r.out.substr(0, 200);
         EXPECT_FALSE(fs::exists(data / "player.corvane")) << c.file;
     }
-}
-
-TEST(DesignerData, BrokenEnemyLooksFailEveryLookupNotOnlyTheFirst) {
-    Engine::RuntimeOptions options;
-    options.resourceRoot = ResourcesWith("enemy_visuals.json", R"({"looks": 3})");
-    options.quietLog = true;
-    options.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
-    Engine::Runtime rt(options);
-    EXPECT_THROW(Ostmere::EnemyDictionary::Records(), Engine::DataError);
-    EXPECT_THROW(Ostmere::EnemyDictionary::Records(), Engine::DataError);  // not an empty list
 }
 
 }  // namespace

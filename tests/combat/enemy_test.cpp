@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +16,7 @@
 #include "combat/heath_bar.h"
 #include "combat_fixture.h"
 #include "core/event_manager.h"
+#include "engine/core/json_data.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace CombatTest {
@@ -253,6 +257,22 @@ TEST_F(AnimTest, BlowsLandAfterTheVariantsDelayAndCancelOnlyByAttackComplete) {
         EXPECT_EQ(landed, 2) << look;
         TearDown();
     }
+}
+
+TEST(EnemyDictionaryTest, BrokenLooksFailEveryLookupNotOnlyTheFirst) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("ostmere-enemy-looks-" + std::to_string(::getpid()));
+    fs::create_directories(root / "data");
+    std::ofstream(root / "data" / "enemy_visuals.json") << R"({"looks": 3})";
+    Engine::RuntimeOptions o;
+    o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
+    o.quietLog = true;
+    o.resourceRoot = root;
+    Engine::Runtime rt(o);
+    EXPECT_THROW(Ostmere::EnemyDictionary::Records(), Engine::DataError);
+    EXPECT_THROW(Ostmere::EnemyDictionary::Records(), Engine::DataError);  // not an empty list
+    fs::remove_all(root);
 }
 
 }  // namespace
