@@ -13,7 +13,6 @@
 #include <string>
 
 #include "combat/enemy_data.h"
-#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 
@@ -48,9 +47,6 @@ struct CombatLinks {
     std::function<void()> startAutoSpawnTutorial;
     std::function<void()> tutorialUpgradeBase;
     std::function<void()> tutorialSuccessUpgradeBase;
-    // Raised for every shot a turret fires, with where its target stands; tools that watch the
-    // battle (the bot's tally of shots the player can see) listen here.
-    Engine::Event<Engine::Vec3> onTowerFired;
 
     static CombatLinks& Current();
 };

@@ -4,7 +4,6 @@
 
 #include "combat/battle_flags.h"
 #include "combat/bullet.h"
-#include "combat/combat_links.h"
 #include "combat/enemy_controller.h"
 #include "combat/tower_visual.h"
 #include "core/pool/object_pooler_manager.h"
@@ -210,7 +209,17 @@ void TowerAttackState::BulletTypeAttack(TowerController& tower) {
     shot->transform().SetPosition(at);
     if (!shot->GetComponent<BulletBase>()) return;
     shot->GetComponent<BulletBase>()->Initialized(*target, tower.damege);
-    CombatLinks::Current().onTowerFired.Raise(target->transform().position());
+    OnTowerFired().Raise(target->transform().position());
+}
+
+namespace {
+struct TowerFiredEvent {
+    TowerAttackState::FiredEvent event;
+};
+}  // namespace
+
+TowerAttackState::FiredEvent& TowerAttackState::OnTowerFired() {
+    return Engine::Runtime::Current().Get<TowerFiredEvent>().event;
 }
 
 }  // namespace Ostmere

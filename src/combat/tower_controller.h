@@ -15,6 +15,8 @@
 
 #include "combat/combat_layers.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
@@ -98,6 +100,11 @@ class TowerAttackState final : public TowerBaseState {
     bool CheckCanAttack(TowerController& tower);
     void Attack(TowerController& tower);
     static void BulletTypeAttack(TowerController& tower);
+
+    // Raised for every shot a turret fires, with where its target stands; tools that watch the
+    // battle (the bot's tally of shots the player can see) follow it.
+    using FiredEvent = Engine::OwnedEvent<void(Engine::Vec3), TowerAttackState>;
+    static FiredEvent& OnTowerFired();
 };
 
 class TowerController : public Engine::Component, public ITowerStats {

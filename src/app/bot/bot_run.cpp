@@ -20,7 +20,6 @@
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
 #include "combat/army_base_manager.h"
-#include "combat/combat_links.h"
 #include "combat/tower_controller.h"
 #include "core/event_manager.h"
 #include "core/game_manager/game_manager.h"
@@ -125,7 +124,7 @@ class WaveWatch {
         die_ = EventManager::OnEnemyDie().Connect([this](const std::string&) {
             if (running_) ++current_.kills;
         });
-        fired_ = CombatLinks::Current().onTowerFired.Connect([this](Engine::Vec3 target) {
+        fired_ = TowerAttackState::OnTowerFired().Connect([this](Engine::Vec3 target) {
             if (!running_) return;
             if (!view_) view_.emplace(rt_);  // the scene is laid out by the first shot
             ++current_.shots;
