@@ -16,6 +16,7 @@ import maps  # noqa: E402
 import fx  # noqa: E402
 import ui  # noqa: E402
 import ads  # noqa: E402
+import skills  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -30,7 +31,7 @@ def main():
     print(f"{len(art.entries)} drawings")
 
 
-MODULES = [enemies, base, maps, fx, ui, ads]
+MODULES = [enemies, base, maps, fx, ui, ads, skills]
 
 if __name__ == "__main__":
     main()

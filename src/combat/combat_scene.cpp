@@ -260,6 +260,8 @@ void BuildCombat(Engine::Runtime& rt) {
     storm.transform().SetLocalPosition(kLayout.snowStorm);
     auto& fx = fxObj.AddComponent<EffectManager>();
     fx.snowStormVfx = storm.SelfRef();
+    fx.boomVfx = "Boom";
+    fx.explosionVfx = "Explosion";
 }
 
 }  // namespace Ostmere

@@ -24,8 +24,8 @@ namespace Ostmere {
 class EffectManager : public Singleton<EffectManager> {
   public:
     Engine::Ref<Engine::GameObject> snowStormVfx;
-    std::string boomVfx = "Boom";  // templates
-    std::string explosionVfx = "Explosion";
+    std::string boomVfx;  // templates, set by the battle scene
+    std::string explosionVfx;
     std::string giveQuestRewardAnim;  // template of the reward-flight object
     Engine::Ref<Engine::GameObject> giveQuestRewardParent;
     static inline const std::string boomKey{"Boom"};

@@ -1,25 +1,19 @@
 #include "quests/quest_manager.h"
 
 #include "core/game_manager/game_manager.h"
+#include "core/quest_messages.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "core/quest_messages.h"
 
 namespace Ostmere {
 
 namespace {
 
 struct QuestManagerStatics {
-    Engine::Event<SimpleQuestSO&> onGiveCurrentQuest;
-    Engine::Event<SimpleQuestSO&> onUpdateCurrentQuest;
-    Engine::Event<SimpleQuestSO&> onCurrentQuestSuccess;
-    Engine::Event<RewardType> onGiveQuestReward;
-    QuestManagerStatics() {
-        onGiveCurrentQuest.Add([](SimpleQuestSO&) {});
-        onUpdateCurrentQuest.Add([](SimpleQuestSO&) {});
-        onCurrentQuestSuccess.Add([](SimpleQuestSO&) {});
-        onGiveQuestReward.Add([](RewardType) {});
-    }
+    QuestManager::QuestEvent onGiveCurrentQuest;
+    QuestManager::QuestEvent onUpdateCurrentQuest;
+    QuestManager::QuestEvent onCurrentQuestSuccess;
+    QuestManager::RewardEvent onGiveQuestReward;
 };
 
 QuestManagerStatics& Statics() {
@@ -31,16 +25,16 @@ constexpr RewardType kRewardTypes[] = {RewardType::Coin, RewardType::Gem, Reward
 
 }  // namespace
 
-Engine::Event<SimpleQuestSO&>& QuestManager::OnGiveCurrentQuest() {
+QuestManager::QuestEvent& QuestManager::OnGiveCurrentQuest() {
     return Statics().onGiveCurrentQuest;
 }
-Engine::Event<SimpleQuestSO&>& QuestManager::OnUpdateCurrentQuest() {
+QuestManager::QuestEvent& QuestManager::OnUpdateCurrentQuest() {
     return Statics().onUpdateCurrentQuest;
 }
-Engine::Event<SimpleQuestSO&>& QuestManager::OnCurrentQuestSuccess() {
+QuestManager::QuestEvent& QuestManager::OnCurrentQuestSuccess() {
     return Statics().onCurrentQuestSuccess;
 }
-Engine::Event<RewardType>& QuestManager::OnGiveQuestReward() {
+QuestManager::RewardEvent& QuestManager::OnGiveQuestReward() {
     return Statics().onGiveQuestReward;
 }
 

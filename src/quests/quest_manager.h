@@ -13,21 +13,24 @@
 #include <string_view>
 
 #include "core/game_manager/singleton.h"
+#include "core/quest_types.h"
 #include "core/user_data/user_data.h"
 #include "engine/core/event.h"
 #include "quests/quest_list.h"
-#include "core/quest_types.h"
 
 namespace Ostmere {
 
 class QuestManager : public Singleton<QuestManager> {
   public:
-    // ---- statics (kept in the runtime context); each starts with an empty handler ----
-    static Engine::Event<SimpleQuestSO&>& OnGiveCurrentQuest();
-    static Engine::Event<SimpleQuestSO&>& OnUpdateCurrentQuest();
+    // ---- statics (kept in the runtime context): raised by the manager, followed by the strip,
+    // the skill buttons and whoever else connects ----
+    using QuestEvent = Engine::OwnedEvent<void(SimpleQuestSO&), QuestManager>;
+    using RewardEvent = Engine::OwnedEvent<void(RewardType), QuestManager>;
+    static QuestEvent& OnGiveCurrentQuest();
+    static QuestEvent& OnUpdateCurrentQuest();
     // Raised again on every later message while the quest stays complete.
-    static Engine::Event<SimpleQuestSO&>& OnCurrentQuestSuccess();
-    static Engine::Event<RewardType>& OnGiveQuestReward();
+    static QuestEvent& OnCurrentQuestSuccess();
+    static RewardEvent& OnGiveQuestReward();
 
     QuestManager() { isDontDestroyOnLoad = true; }
 

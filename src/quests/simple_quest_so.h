@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/user_data/user_data.h"
 #include "core/quest_types.h"
+#include "core/user_data/user_data.h"
 
 namespace Ostmere {
 

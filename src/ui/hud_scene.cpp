@@ -18,6 +18,8 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "quests/quest_strip_scene.h"
+#include "skills/skill_buttons_scene.h"
 #include "ui/back_ground_controller.h"
 #include "ui/end_card.h"
 #include "ui/event_observer.h"
@@ -257,6 +259,19 @@ void BuildBackground(Engine::Runtime& rt, WaveSliderController& wave) {
     bg.waveSliderController = wave.SelfRef<WaveSliderController>();
 }
 
+// The quest strip under the wave strip, the skill buttons beside the board, and the reward
+// flight between them, which the effect manager hands out over the HUD.
+void BuildSkillsAndQuests(Engine::Runtime& rt, Engine::GameObject& canvas) {
+    EnsureQuestManager(rt);
+    BuildQuestStrip(rt, canvas);
+    BuildSkillButtons(rt, canvas);
+    RegisterQuestRewardAnimTemplate(rt);
+    if (auto* fx = EffectManager::Instance()) {
+        fx->giveQuestRewardAnim = kQuestRewardAnimTemplate;
+        fx->giveQuestRewardParent = canvas.SelfRef();
+    }
+}
+
 }  // namespace
 
 void RegisterHudTemplates(Engine::Runtime& rt) {
@@ -363,6 +378,7 @@ void BuildHud(Engine::Runtime& rt) {
     BuildMoneyAndButtons(rt, canvas, hud);
     WaveSliderController& wave = BuildWaveStrip(rt, canvas);
     report.waveSlider = wave.SelfRef<WaveSliderController>();
+    BuildSkillsAndQuests(rt, canvas);
     BuildBanner(rt, canvas, hud.showLogUI);
     BuildFlyIn(rt, canvas, hud);
     BuildCoinShower(rt, hud);

@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "quest_fixture.h"
 #include "core/quest_messages.h"
+#include "quest_fixture.h"
 
 namespace QuestTest {
 namespace {
@@ -29,20 +29,18 @@ Ostmere::QuestList KillsThenLevels() {
 // What the four events said, in order.
 struct Heard {
     std::vector<std::string> log;
-    std::vector<Engine::EventToken> tokens;
+    std::vector<Engine::Connection> connections;
     void Attach() {
         using QM = Ostmere::QuestManager;
-        tokens = {
-            QM::OnGiveCurrentQuest().Add(
-                [this](Ostmere::SimpleQuestSO& q) { log.push_back("give " + q.questName); }),
-            QM::OnUpdateCurrentQuest().Add(
-                [this](Ostmere::SimpleQuestSO& q) { log.push_back("update " + q.questName); }),
-            QM::OnCurrentQuestSuccess().Add(
-                [this](Ostmere::SimpleQuestSO& q) { log.push_back("success " + q.questName); }),
-            QM::OnGiveQuestReward().Add([this](RewardType t) {
-                log.push_back(std::string("reward ") + QM::RewardTypeName(t));
-            }),
-        };
+        connections.push_back(QM::OnGiveCurrentQuest().Connect(
+            [this](Ostmere::SimpleQuestSO& q) { log.push_back("give " + q.questName); }));
+        connections.push_back(QM::OnUpdateCurrentQuest().Connect(
+            [this](Ostmere::SimpleQuestSO& q) { log.push_back("update " + q.questName); }));
+        connections.push_back(QM::OnCurrentQuestSuccess().Connect(
+            [this](Ostmere::SimpleQuestSO& q) { log.push_back("success " + q.questName); }));
+        connections.push_back(QM::OnGiveQuestReward().Connect([this](RewardType t) {
+            log.push_back(std::string("reward ") + QM::RewardTypeName(t));
+        }));
     }
 };
 
