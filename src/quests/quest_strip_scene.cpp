@@ -20,13 +20,13 @@ using Kit::RectDef;
 struct QuestRects {
     RectDef strip{.size = {800, 124}, .pos = {0, -345}, .anchor = Kit::kTop};  // on the canvas
     RectDef icon{.size = {92, 92}, .pos = {-338, 2}};
-    RectDef name{.size = {420, 50}, .pos = {-70, 24}};
-    RectDef progress{.size = {420, 44}, .pos = {-70, -26}};
-    RectDef rewardIcon{.size = {72, 72}, .pos = {178, 0}};
-    RectDef rewardTxt{.size = {70, 50}, .pos = {232, -18}};
+    RectDef name{.size = {400, 50}, .pos = {-80, 24}};
+    RectDef progress{.size = {400, 44}, .pos = {-80, -26}};
+    RectDef rewardIcon{.size = {72, 72}, .pos = {140, 2}};
+    RectDef rewardTxt{.size = {70, 50}, .pos = {196, -20}};
     RectDef claimBtn{.size = {150, 86}, .pos = {320, 0}};
     RectDef claimTxt{.size = {140, 60}, .pos = {0, 4}};
-    RectDef hand{.size = {100, 128}, .pos = {40, -80}};
+    RectDef hand{.size = {100, 128}, .pos = {30, -70}};
     RectDef flight{.size = {84, 84}};
 };
 constexpr QuestRects kRects;
