@@ -12,6 +12,7 @@
 #include "core/user_data/corvane_game_config.h"
 #include "core/user_data/sdk_settings.h"
 #include "engine/core/runtime.h"
+#include "quests/quest_list.h"
 #include "ui/map_so.h"
 
 namespace Ostmere::App {
@@ -24,6 +25,7 @@ void CheckDesignerData(Engine::Runtime& rt) {
     (void)EnemyDictionary::Records();
     (void)MapSO::Load(std::string(MapSO::kResourcePrefix) + GameConfig::backGroundNames.front());
     (void)GameDictionary::RewardDictionary();
+    (void)QuestListData::Load(rt.DataFile(QuestListData::kDataFile));
     (void)Corvane::LoadCorvaneGameConfigSO(rt.DataFile(Corvane::GameUtils::kGameConfigAssetFile));
     // The art index the battle's templates are built from.
     RegisterCombatTemplates(rt);

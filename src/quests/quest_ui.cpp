@@ -8,6 +8,7 @@
 #include "combat/combat_links.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
+#include "core/service_links.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefs.h"
 #include "engine/core/runtime.h"
@@ -15,7 +16,6 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
-#include "platform/services.h"
 #include "quests/quest_manager.h"
 
 namespace Ostmere {
@@ -123,8 +123,8 @@ void QuestUi::GiveReward() {
     auto& prefs = runtime().prefs();
     if (prefs.GetInt(kFirstQuestRewardKey, 0) != 0) return;
     prefs.SetInt(kFirstQuestRewardKey, 1);
-    if (auto& analytics = Platform::Services().analytics)
-        analytics->LogEvent("First_Quest_Completed_click", {{"FirstQuest", "GiveReward"}});
+    ServiceCalls::SendNormalEvent("First_Quest_Completed_click",
+                                  {{"FirstQuest", std::string("GiveReward")}});
 }
 
 }  // namespace Ostmere

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "board/game_dictionary.h"
@@ -9,6 +11,7 @@
 #include "combat/effect_manager.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
+#include "core/service_links.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
@@ -16,7 +19,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "platform/services.h"
 #include "quests/give_quest_reward_anim.h"
 #include "quests/quest_manager.h"
 
@@ -93,9 +95,8 @@ void SkillButton::OnRewardAdsSuccess() {
 }
 
 void SkillButton::SendSkillEvent(const std::string& suffix) {
-    auto& analytics = Platform::Services().analytics;
-    if (!analytics) return;
-    analytics->LogEvent(AnalyticsName() + suffix, {{AnalyticsName(), fmt::format("{}", Amount())}});
+    ServiceCalls::SendNormalEvent(AnalyticsName() + suffix,
+                                  {{AnalyticsName(), static_cast<std::int64_t>(Amount())}});
 }
 
 void SkillButton::CoolDown() {

@@ -59,6 +59,11 @@ TEST(DesignerData, BrokenDataRefusesTheStartNamingTheFileAndTheKey) {
         // Read when the battle's background is first drawn.
         {"maps.json", "{}", "/maps: missing"},
         {"levels.json", R"({"levels": [)", "/: not valid JSON"},
+        // Read when the battle's quest strip is built; a key nothing sends is refused.
+        {"quests.json",
+         Replaced(Shipped("quests.json"), R"("valueKey": "KillEnemy")",
+                  R"("valueKey": "KillEnemies")"),
+         "/quests/0/questValues/0/valueKey: \"KillEnemies\" is no message the game sends"},
     };
     for (const Case& c : cases) {
         fs::path root = ResourcesWith(c.file, c.text);
