@@ -4,6 +4,16 @@
 
 namespace Ostmere::QuestMessages {
 
+namespace {
+struct QuestRewardSlot {
+    QuestRewardEvent event;
+};
+}  // namespace
+
+QuestRewardEvent& OnGiveQuestReward() {
+    return Engine::Runtime::Current().Get<QuestRewardSlot>().event;
+}
+
 QuestRoutes& Routes() {
     return Engine::Runtime::Current().Get<QuestRoutes>();
 }

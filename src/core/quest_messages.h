@@ -8,8 +8,11 @@
 #include <string>
 
 #include "core/quest_types.h"
+#include "engine/core/event.h"
 
 namespace Ostmere {
+
+class QuestManager;
 
 struct QuestRoutes {
     std::function<void(const std::string&, double, QuestValueUpdateType)> toCurrentQuest;
@@ -20,6 +23,11 @@ namespace QuestMessages {
 QuestRoutes& Routes();  // of the current runtime
 void SendMessageToCurrentQuest(const std::string& key, double amount, QuestValueUpdateType type);
 void SendMessageToSystem(const std::string& key, double amount, QuestValueUpdateType type);
+
+// The player claimed the current quest's reward, of this kind. Raised by the quest manager; the
+// skill buttons, which stand beside the quests and not on them, follow it here.
+using QuestRewardEvent = Engine::OwnedEvent<void(RewardType), QuestManager>;
+QuestRewardEvent& OnGiveQuestReward();
 }  // namespace QuestMessages
 
 }  // namespace Ostmere

@@ -13,7 +13,6 @@ struct QuestManagerStatics {
     QuestManager::QuestEvent onGiveCurrentQuest;
     QuestManager::QuestEvent onUpdateCurrentQuest;
     QuestManager::QuestEvent onCurrentQuestSuccess;
-    QuestManager::RewardEvent onGiveQuestReward;
 };
 
 QuestManagerStatics& Statics() {
@@ -35,7 +34,7 @@ QuestManager::QuestEvent& QuestManager::OnCurrentQuestSuccess() {
     return Statics().onCurrentQuestSuccess;
 }
 QuestManager::RewardEvent& QuestManager::OnGiveQuestReward() {
-    return Statics().onGiveQuestReward;
+    return QuestMessages::OnGiveQuestReward();
 }
 
 const char* QuestManager::RewardTypeName(RewardType rewardType) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/game_manager/singleton.h"
+#include "core/quest_messages.h"
 #include "core/quest_types.h"
 #include "core/user_data/user_data.h"
 #include "engine/core/event.h"
@@ -25,7 +26,7 @@ class QuestManager : public Singleton<QuestManager> {
     // ---- statics (kept in the runtime context): raised by the manager, followed by the strip,
     // the skill buttons and whoever else connects ----
     using QuestEvent = Engine::OwnedEvent<void(SimpleQuestSO&), QuestManager>;
-    using RewardEvent = Engine::OwnedEvent<void(RewardType), QuestManager>;
+    using RewardEvent = QuestMessages::QuestRewardEvent;
     static QuestEvent& OnGiveCurrentQuest();
     static QuestEvent& OnUpdateCurrentQuest();
     // Raised again on every later message while the quest stays complete.

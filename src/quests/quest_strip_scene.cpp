@@ -1,12 +1,12 @@
 #include "quests/quest_strip_scene.h"
 
+#include "combat/give_quest_reward_anim.h"
 #include "core/scene_kit/scene_kit.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "quests/give_quest_reward_anim.h"
 #include "quests/quest_manager.h"
 #include "quests/quest_ui.h"
 

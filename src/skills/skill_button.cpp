@@ -9,8 +9,10 @@
 #include "board/game_dictionary.h"
 #include "combat/combat_links.h"
 #include "combat/effect_manager.h"
+#include "combat/give_quest_reward_anim.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
+#include "core/quest_messages.h"
 #include "core/service_links.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -19,8 +21,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "quests/give_quest_reward_anim.h"
-#include "quests/quest_manager.h"
 
 namespace Ostmere {
 
@@ -33,7 +33,7 @@ void SkillButton::Awake() {
 
 void SkillButton::OnEnable() {
     ListenWhileEnabled(CountChanged().Connect([this](int value) { OnValueChange(value); }));
-    ListenWhileEnabled(QuestManager::OnGiveQuestReward().Connect(
+    ListenWhileEnabled(QuestMessages::OnGiveQuestReward().Connect(
         [this](RewardType rewardType) { OnGiveQuestReward(rewardType); }));
 }
 

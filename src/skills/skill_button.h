@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "core/game_manager/game_manager.h"
 #include "core/quest_types.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -64,7 +65,7 @@ class SkillButton : public Engine::Component {
   protected:
     virtual void WriteAmount(int value) = 0;
     // The game manager's change event of this button's count.
-    virtual Engine::Event<int>& CountChanged() = 0;
+    virtual GameManager::SkillEvent& CountChanged() = 0;
     virtual void OnRewardAdsSuccess();
     void CoolDown();
     void SendSkillEvent(const std::string& suffix);
@@ -101,7 +102,7 @@ class SkillButton_Boom final : public SkillButton {
 
   protected:
     void WriteAmount(int value) override;
-    Engine::Event<int>& CountChanged() override;
+    GameManager::SkillEvent& CountChanged() override;
     void OnRewardAdsSuccess() override;
 
   private:
@@ -119,7 +120,7 @@ class SkillButton_Freeze final : public SkillButton {
 
   protected:
     void WriteAmount(int value) override;
-    Engine::Event<int>& CountChanged() override;
+    GameManager::SkillEvent& CountChanged() override;
 };
 
 class SkillButton_Boost final : public SkillButton {
@@ -131,7 +132,7 @@ class SkillButton_Boost final : public SkillButton {
 
   protected:
     void WriteAmount(int value) override;
-    Engine::Event<int>& CountChanged() override;
+    GameManager::SkillEvent& CountChanged() override;
 };
 
 }  // namespace Ostmere

@@ -40,7 +40,7 @@ int SkillButton_Boom::Amount() const {
 void SkillButton_Boom::WriteAmount(int value) {
     if (auto* r = Record()) r->numBoomSkill = value;
 }
-Engine::Event<int>& SkillButton_Boom::CountChanged() {
+GameManager::SkillEvent& SkillButton_Boom::CountChanged() {
     return GameManager::OnNumBoomSkillChange();
 }
 
@@ -112,7 +112,7 @@ int SkillButton_Freeze::Amount() const {
 void SkillButton_Freeze::WriteAmount(int value) {
     if (auto* r = Record()) r->numFreezeSkill = value;
 }
-Engine::Event<int>& SkillButton_Freeze::CountChanged() {
+GameManager::SkillEvent& SkillButton_Freeze::CountChanged() {
     return GameManager::OnNumFreezeSkillChange();
 }
 
@@ -132,7 +132,7 @@ int SkillButton_Boost::Amount() const {
 void SkillButton_Boost::WriteAmount(int value) {
     if (auto* r = Record()) r->numBoostSkill = value;
 }
-Engine::Event<int>& SkillButton_Boost::CountChanged() {
+GameManager::SkillEvent& SkillButton_Boost::CountChanged() {
     return GameManager::OnNumBoostSkillChange();
 }
 

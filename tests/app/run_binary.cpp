@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -20,7 +21,8 @@ static std::string Slurp(const fs::path& p) {
 fs::path FreshFolder(const std::string& tag) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     fs::path dir = fs::temp_directory_path() /
-                   (std::string("ostmere-app-") + info->test_suite_name() + "-" + info->name() + "-" + tag);
+                   (std::string("ostmere-app-") + info->test_suite_name() + "-" + info->name() + "-" +
+                    tag + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

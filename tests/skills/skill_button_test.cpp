@@ -6,6 +6,7 @@
 #include "core/event_manager.h"
 #include "engine/core/prefs.h"
 #include "engine/core/state_report.h"
+#include "event_test_access.h"
 #include "quests/quest_manager.h"
 #include "skill_fixture.h"
 
@@ -131,7 +132,7 @@ TEST_F(SkillFixture, TheBombHintNeverReturnsOnceTheButtonWasTapped) {
     boom->ShowAmount();
     Engine::GameObject* hand = boom->handClick.Get();
     auto hint = [&] {
-        Ostmere::EventManager::OnShowTutorialUseSkill().Raise();
+        Engine::EventTestAccess::Raise(Ostmere::EventManager::OnShowTutorialUseSkill());
         RealSeconds(3.1);
         return hand->activeSelf();
     };
@@ -144,7 +145,7 @@ TEST_F(SkillFixture, TheBombHintNeverReturnsOnceTheButtonWasTapped) {
 
     // A tap during the three seconds' wait counts as well.
     rt->prefs().SetInt("UsedSkill", 0);
-    Ostmere::EventManager::OnShowTutorialUseSkill().Raise();
+    Engine::EventTestAccess::Raise(Ostmere::EventManager::OnShowTutorialUseSkill());
     RealSeconds(1.0);
     boom->OnClick();
     RealSeconds(2.5);

@@ -1,4 +1,4 @@
-#include "quests/give_quest_reward_anim.h"
+#include "combat/give_quest_reward_anim.h"
 
 #include "engine/core/game_object.h"
 #include "engine/tween/transform_tweens.h"
