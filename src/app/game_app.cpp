@@ -8,6 +8,7 @@
 #include "app/script/script_runner.h"
 #include "app/sdl/front_end.h"
 #include "app/sdl/sdl_audio.h"
+#include "app/sdl/sdl_browser.h"
 #include "app/sdl/window_loop.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
@@ -15,6 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/ui/ui_find.h"
 #include "platform/local/local_context.h"
+#include "platform/services.h"
 #include "scenes/scene_registry.h"
 
 namespace Ostmere::App {
@@ -109,6 +111,8 @@ int RunWindowed(const AppOptions& options) {
         return 1;
     }
     rt->Get<Engine::AudioSystem>().SetOutput(CreateAudioOutput());
+    // A player at a desktop gets the store page in the browser; scripted runs only record it.
+    Platform::Services().browser = std::make_unique<SdlBrowser>();
     RunWindowLoop(*rt, *frontEnd);
     if (!rt->quitRequested()) rt->RaiseApplicationQuit();
     return 0;

@@ -22,7 +22,7 @@ namespace Ostmere {
 class AdsController : public Singleton<AdsController, SingletonRule::LatestTakesOver> {
   public:
     // Raised whenever rewarded availability may have changed.
-    static Engine::OwnedEvent<void(), AdsController>& OnRewardAdReload();
+    static Engine::Event<>& OnRewardAdReload();
     // Raised when a rewarded ad was asked for and none was ready (the HUD says so).
     static Engine::Event<>& AdsRewardNotReady();
 
@@ -80,7 +80,9 @@ class AdsController : public Singleton<AdsController, SingletonRule::LatestTakes
   private:
     void StartFlagReset();
     void Attribution(const std::string& event) const;
-    std::vector<Engine::Connection> sdkEvents_;
+    template <class... A, class F>
+    void Attach(Engine::Event<A...>& event, F handler);
+    std::vector<std::function<void()>> detach_;
     Engine::EventToken report_ = 0;
 };
 

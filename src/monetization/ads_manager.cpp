@@ -22,12 +22,12 @@ Engine::Event<>& AdsManager::OnRewardAdsNotLoaded() {
 
 void AdsManager::OnSingletonAwake() {
     if (Instance() != this) return;
-    // Heard from creation to destruction, not only while enabled.
-    reload_ = AdsController::OnRewardAdReload().Connect([this] { OnRewardAdsOver(); });
+    reload_ = AdsController::OnRewardAdReload().Add([this] { OnRewardAdsOver(); });
 }
 
 void AdsManager::OnDestroy() {
-    reload_.Disconnect();
+    if (reload_) AdsController::OnRewardAdReload().Remove(reload_);
+    reload_ = 0;
 }
 
 void AdsManager::Start() {

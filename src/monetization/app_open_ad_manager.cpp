@@ -104,28 +104,26 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 
 void AppOpenAdManager::AttachAdHandlers() {
     auto& ad = *appOpenAd;
-    adEvents_.push_back(ad.onAdFullScreenContentClosed.Connect([this] {
+    closed_ = ad.onAdFullScreenContentClosed.Add([this] {
         Engine::LogInfo("Closed app open ad");
         StartRoutine(ActionHelper::StartAction([this] { isShowing = false; }, 3));
         DetachAdHandlers();
         appOpenAd.reset();
         LoadAd();
-    }));
-    adEvents_.push_back(
-        ad.onAdFullScreenContentFailed.Connect([this](const Platform::AdError& error) {
-            Engine::LogInfo("Failed to present the ad (reason: {})", error.description);
-            DetachAdHandlers();
-            appOpenAd.reset();
-            LoadAd();
-        }));
-    adEvents_.push_back(ad.onAdFullScreenContentOpened.Connect([this] {
+    });
+    failed_ = ad.onAdFullScreenContentFailed.Add([this](const Platform::AdError& error) {
+        Engine::LogInfo("Failed to present the ad (reason: {})", error.description);
+        DetachAdHandlers();
+        appOpenAd.reset();
+        LoadAd();
+    });
+    opened_ = ad.onAdFullScreenContentOpened.Add([this] {
         Engine::LogInfo("Displayed app open ad");
         isShowing = true;
         Platform::Services().attribution->SendEvent("af_aoa_ad_displayed", {});
-    }));
-    adEvents_.push_back(
-        ad.onAdImpressionRecorded.Connect([] { Engine::LogInfo("Recorded ad impression"); }));
-    adEvents_.push_back(ad.onAdPaid.Connect([](const Platform::AdValue& value) {
+    });
+    impression_ = ad.onAdImpressionRecorded.Add([] { Engine::LogInfo("Recorded ad impression"); });
+    paid_ = ad.onAdPaid.Add([](const Platform::AdValue& value) {
         Engine::LogInfo("Received paid event. (currency: {}, value: {}", value.currencyCode,
                         value.valueMicros);
         FirebaseManager::OnAOAPaidEvent(value);
@@ -134,12 +132,17 @@ void AppOpenAdManager::AttachAdHandlers() {
         const float revenue = static_cast<float>(value.valueMicros) / 1000000.0f;
         services.attribution->LogAdRevenue(network, Platform::MediationKind::AppOpenSdk,
                                            static_cast<double>(revenue), "USD", {});
-    }));
+    });
 }
 
 void AppOpenAdManager::DetachAdHandlers() {
-    // The handlers of one ad; a handler may call this while it runs, which is safe.
-    adEvents_.clear();
+    if (!appOpenAd) return;
+    auto& ad = *appOpenAd;
+    ad.onAdFullScreenContentClosed.Remove(closed_);
+    ad.onAdFullScreenContentFailed.Remove(failed_);
+    ad.onAdFullScreenContentOpened.Remove(opened_);
+    ad.onAdImpressionRecorded.Remove(impression_);
+    ad.onAdPaid.Remove(paid_);
 }
 
 void AppOpenAdManager::ShowMrec() {

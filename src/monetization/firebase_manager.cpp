@@ -45,9 +45,12 @@ void FirebaseManager::OnSingletonAwake() {
 }
 
 void FirebaseManager::OnDestroy() {
-    // Detached after a successful start (the connections hold nothing otherwise).
-    token_.Disconnect();
-    message_.Disconnect();
+    if (handlersAttached_) {
+        auto& messaging = *Platform::Services().messaging;
+        messaging.tokenReceived.Remove(token_);
+        messaging.messageReceived.Remove(message_);
+        handlersAttached_ = false;
+    }
     if (Instance() == this || !Instance()) {
         auto& links = AnalyticsLinks::Current();
         links = AnalyticsLinks{};
@@ -77,10 +80,11 @@ void FirebaseManager::SetUpServices() {
     auto& services = Platform::Services();
     services.analytics->SetAnalyticsCollectionEnabled(true);
     services.messaging->SetTokenRegistrationOnInitEnabled(true);
-    token_ = services.messaging->tokenReceived.Connect(
+    token_ = services.messaging->tokenReceived.Add(
         [](const std::string&) { Engine::LogInfo("analytics: received a registration token"); });
-    message_ = services.messaging->messageReceived.Connect(
+    message_ = services.messaging->messageReceived.Add(
         [](const std::string& from) { Engine::LogInfo("Received a new message from: {}", from); });
+    handlersAttached_ = true;
     isInitialized = true;
     std::map<std::string, ConfigValue> defaults(remoteDiction.begin(), remoteDiction.end());
     Engine::Ref<FirebaseManager> self = SelfRef<FirebaseManager>();

@@ -53,7 +53,8 @@ class FirebaseManager : public Singleton<FirebaseManager> {
     void FetchComplete(Platform::TaskOutcome outcome);
     void ApplyRemoteValues();
     bool initializeCalled_ = false;
-    Engine::Connection token_, message_;
+    bool handlersAttached_ = false;
+    Engine::EventToken token_ = 0, message_ = 0;
 };
 
 }  // namespace Ostmere

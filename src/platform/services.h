@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/ads/app_open_sdk.h"
 #include "platform/ads/mediation_sdk.h"
 #include "platform/attribution/attribution_sdk.h"
+#include "platform/browser.h"
 #include "platform/cloud/cloud_services.h"
+#include "platform/notifications.h"
 
 namespace Engine {
 class Runtime;
@@ -50,9 +53,15 @@ struct PlatformServices {
     std::unique_ptr<IAttribution> attribution;
     std::unique_ptr<INetwork> network;
     std::unique_ptr<IHaptics> haptics;
+    // Before the notifications, which read it.
+    std::unique_ptr<IWallClock> wallClock;
+    std::unique_ptr<ILocalNotifications> notifications;
+    std::unique_ptr<IBrowser> browser;
 
     // The identifiers and names the game hands the SDKs (settings).
     const GameServiceIds& Ids();
+    // The web address of the app's page in the platform store (settings).
+    const std::string& StorePageUrl();
 };
 
 PlatformServices& Services();

@@ -15,6 +15,7 @@
 #include "monetization/app_open_ad_manager.h"
 #include "monetization/firebase_manager.h"
 #include "scenes/scene_registry.h"
+#include "services/corvane_manager.h"
 #include "ui/sound_manager.h"
 
 namespace Ostmere::Scenes {
@@ -106,6 +107,11 @@ void BuildStartupScene(Engine::Runtime& rt) {
     auto& watcher = rt.CreateObject("AdsManager");
     watcher.SetKeepAlive(true);
     watcher.AddComponent<AdsManager>();
+    // The maker services: the reminder is set up at every start, and the dialogs are reached
+    // through this manager's links.
+    auto& corvane = rt.CreateObject("CorvaneManager");
+    corvane.SetKeepAlive(true);
+    corvane.AddComponent<Corvane::CorvaneManager>().isDontDestroyOnLoad = true;
     // Sound lives for the whole run, so the music starts under the splash and never restarts.
     auto& sound = rt.CreateObject("SoundManager");
     sound.SetKeepAlive(true);

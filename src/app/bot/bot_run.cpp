@@ -101,9 +101,11 @@ App::ScriptHooks BotHooks(Engine::Runtime& rt) {
     return hooks;
 }
 
-// The close button of the ad on screen, once it can be pressed.
+// The close button of the ad on screen, once it can be pressed, or of a maker dialog (the rating
+// prompt pauses the battle at the fourth wave of every level until it is answered).
 const char* AdCloseButton(Engine::Runtime& rt) {
-    for (const char* name : {"InterAdCloseBtn", "AppOpenAdCloseBtn", "RewardAdCloseBtn"})
+    for (const char* name :
+         {"InterAdCloseBtn", "AppOpenAdCloseBtn", "RewardAdCloseBtn", "DialogCloseBtn"})
         if (Engine::FindUiElement(rt, name)) return name;
     return nullptr;
 }
@@ -184,8 +186,8 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
     constexpr double kIdleLimit = 300;
 
     while (static_cast<int>(results.size()) < options.waves) {
-        // A full-screen ad holds the game until it is closed; the bot closes it as soon as it
-        // can, the way an impatient player does.
+        // A full-screen ad or a dialog holds the game until it is closed; the bot closes it as
+        // soon as it can, the way an impatient player does.
         if (const char* close = AdCloseButton(*rt)) {
             std::istringstream click(fmt::format("click {}\nframes 1", close));
             std::ostringstream ignored;

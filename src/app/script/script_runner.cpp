@@ -97,6 +97,8 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName, std::
 void ScriptRunner::Frames(int n) {
     for (int i = 0; i < n && !quit_; ++i) {
         rt_.Step(Engine::Clock::kHeadlessStep);
+        // The game quit by itself (a dialog's quit button): the run ends as at `quit`.
+        if (rt_.quitRequested()) quit_ = true;
         if (hooks_.afterFrame) hooks_.afterFrame();
     }
 }

@@ -15,7 +15,8 @@ std::optional<CorvaneGameConfig> LoadSDKSettings(const fs::path& dataFolder,
                                                  const fs::path& configAsset) {
     fs::path path = dataFolder / kSettingsFileName;
     std::error_code ec;
-    if (fs::exists(path, ec)) {
+    // A run without a data folder (a test in memory) has no settings file either.
+    if (!dataFolder.empty() && fs::exists(path, ec)) {
         Engine::LogInfo("Saved file found in {}", path.string());
         auto bytes = Engine::ReadWholeFile(path);
         if (!bytes) {

@@ -3,6 +3,7 @@
 #include "engine/core/file_util.h"
 #include "engine/core/json_data.h"
 #include "engine/core/log.h"
+#include "platform/browser.h"
 
 namespace Ostmere::Platform {
 
@@ -51,7 +52,7 @@ void CheckOneOf(const Engine::JsonNode& node, const std::string& value,
 
 ServiceSettings ParseServiceSettings(const nlohmann::json& doc, const std::string& fileName) {
     Engine::JsonNode root(&doc, "", &fileName);
-    CheckKnown(root, {"about", "ads", "cloud", "ids"});
+    CheckKnown(root, {"about", "ads", "cloud", "ids", "store"});
     ServiceSettings s;
     if (root.Has("ads")) {
         Engine::JsonNode ads = root["ads"];
@@ -110,8 +111,9 @@ ServiceSettings ParseServiceSettings(const nlohmann::json& doc, const std::strin
     }
     if (root.Has("ids")) {
         Engine::JsonNode ids = root["ids"];
-        CheckKnown(ids, {"mediationAppKey", "appOpenAdUnit", "mrecAdUnit", "mediationPlatformName",
-                         "appOpenNetworkName", "attributionDevKey", "attributionAppId"});
+        CheckKnown(ids,
+                   {"mediationAppKey", "appOpenAdUnit", "mrecAdUnit", "mediationPlatformName",
+                    "appOpenNetworkName", "attributionDevKey", "attributionAppId", "packageName"});
         auto& i = s.ids;
         i.mediationAppKey = ids.StringOr("mediationAppKey", i.mediationAppKey);
         i.appOpenAdUnit = ids.StringOr("appOpenAdUnit", i.appOpenAdUnit);
@@ -120,6 +122,14 @@ ServiceSettings ParseServiceSettings(const nlohmann::json& doc, const std::strin
         i.appOpenNetworkName = ids.StringOr("appOpenNetworkName", i.appOpenNetworkName);
         i.attributionDevKey = ids.StringOr("attributionDevKey", i.attributionDevKey);
         i.attributionAppId = ids.StringOr("attributionAppId", i.attributionAppId);
+        i.packageName = ids.StringOr("packageName", i.packageName);
+    }
+    if (root.Has("store")) {
+        Engine::JsonNode store = root["store"];
+        CheckKnown(store, {"appPageUrl"});
+        s.store.appPageUrl = store.StringOr("appPageUrl", s.store.appPageUrl);
+        if (store.Has("appPageUrl") && !IsWebAddress(s.store.appPageUrl))
+            store["appPageUrl"].Fail("the store page must be an http or https address");
     }
     return s;
 }

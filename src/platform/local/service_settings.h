@@ -64,12 +64,20 @@ struct GameServiceIds {
     std::string appOpenNetworkName = "house_app_open";
     std::string attributionDevKey = "house-dev-key";
     std::string attributionAppId = "ostmere.desktop";
+    // The app's package identifier (notification channels are named after it).
+    std::string packageName = "ostmere.desktop";
+};
+
+struct StoreSettings {
+    // The app's page in the platform store: a web address (http or https), nothing else.
+    std::string appPageUrl = "https://ostmere.example/store/ostmere.desktop";
 };
 
 struct ServiceSettings {
     HouseAdSettings ads;
     CloudSettings cloud;
     GameServiceIds ids;
+    StoreSettings store;
 };
 
 // Reads the designer file (broken: Engine::DataError, the game refuses to start) and lays the
