@@ -235,11 +235,12 @@ void BuildCombat(Engine::Runtime& rt) {
     spawner.enemySOs = data.enemies;
     spawner.levelSOs = data.levels;
     spawner.enemyHolder = holder.SelfRef();
-    // Monsters come from above and from the upper sides, where the player sees them fight: the
-    // bench covers the ground below the base, and the arcs' flat ends would bring them in along
-    // the ground line from beyond the screen's edges, within the turrets' reach but out of sight.
+    // Monsters come from above, where the player sees them fight: the bench covers the ground
+    // below the base, the skill buttons the right wall, and the arcs' flat ends would bring them in
+    // along the ground line from beyond the screen's edges, within the turrets' reach but out of
+    // sight.
     spawner.lowerArc = false;
-    spawner.arcWidth = 0.8f;
+    spawner.arcWidth = 0.7f;
 
     auto& fxObj = rt.CreateObject("EffectManager");
     auto& storm = rt.CreateObject("SnowStorm", &fxObj);

@@ -1,7 +1,8 @@
 // Where the fight is seen: whether a point of the battle world is on the screen and not under
-// the interface that covers the battle (the bench tray at the bottom, the money bar, the wave
-// strip and the settings button at the top). The bot counts the turrets' shots whose target
-// stands there, as a check that the battle happens where the player looks.
+// the interface that covers the battle (the bench tray at the bottom; the money bar, the wave
+// strip, the quest strip and the settings button at the top; the skill buttons at the side). The
+// bot counts the turrets' shots whose target stands there, as a check that the battle happens where
+// the player looks.
 #pragma once
 
 #include <vector>
@@ -31,6 +32,8 @@ class PlayersView {
 };
 
 // The names of the interface elements that cover the battle.
-inline constexpr const char* kBattleCovers[] = {"BenchTray", "MoneyBar", "WaveStrip", "SettingBtn"};
+inline constexpr const char* kBattleCovers[] = {
+    "BenchTray",  "MoneyBar",         "WaveStrip",          "SettingBtn",
+    "QuestStrip", "SkillButton_Boom", "SkillButton_Freeze", "SkillButton_Boost"};
 
 }  // namespace Ostmere::Bot
