@@ -25,7 +25,9 @@ struct SkillRects {
     RectDef amountBadge{.size = {62, 62}, .pos = {52, -52}};
     RectDef amountTxt{.size = {60, 50}};
     RectDef adsBadge{.size = {62, 62}, .pos = {52, 52}};
-    RectDef hand{.size = {110, 140}, .pos = {-40, -95}};
+    // Beside the bomb, turned to point at it from the board's side.
+    RectDef hand{.size = {110, 140}, .pos = {-118, -30}};
+    float handAngle = -60;
 };
 constexpr SkillRects kRects;
 
@@ -88,6 +90,7 @@ void BuildSkillButtons(Engine::Runtime& rt, Engine::GameObject& canvas) {
 
     auto& hand = Kit::UiNode(rt, "SkillHand", &boom.gameObject(), kRects.hand);
     Kit::AddImage(hand, {.sprite = "ui/HandPointer"});
+    hand.transform().SetLocalEulerAngles({0, 0, kRects.handAngle});
     hand.SetActive(false);
     boom.handClick = hand.SelfRef();
 }
