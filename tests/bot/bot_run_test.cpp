@@ -1,5 +1,6 @@
 // The bot as the team runs it: the real executable, headless, a few waves on a fresh record.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -25,8 +26,8 @@ struct BotRunResult {
 // A fresh folder of this test's own: CTest runs the tests of this file side by side.
 fs::path Fresh(const std::string& tag) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir =
-        fs::temp_directory_path() / ("ostmere-bot-test-" + std::string(info->name()) + "-" + tag);
+    fs::path dir = fs::temp_directory_path() / ("ostmere-bot-test-" + std::string(info->name()) +
+                                                "-" + tag + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
