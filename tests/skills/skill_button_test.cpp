@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/event_manager.h"
+#include "core/service_links.h"
 #include "engine/core/prefs.h"
 #include "engine/core/state_report.h"
 #include "event_test_access.h"
@@ -48,6 +49,44 @@ TEST_F(SkillFixture, TheLastChargeIsUsedAndThenTheBadgeShows) {
     EXPECT_EQ(sounds.size(), heard + 1);
     EXPECT_FALSE(freeze->inCoolDown);
     EXPECT_EQ(gm->m_PlayerData.numFreezeSkill, 0);
+}
+
+// Without charges a tap asks for a rewarded ad; one that pays out uses the skill and spends
+// nothing. Both steps are reported with the charges as an integer, the bomb's "done" only once
+// its three turns are over.
+TEST_F(SkillFixture, ARewardedAdUsesTheSkillWithoutSpendingACharge) {
+    std::vector<std::string> events;
+    std::vector<std::string> placements;
+    Ostmere::AnalyticsLinks::Current().sendNormalEvent =
+        [&](const std::string& name, const Ostmere::Platform::AnalyticsParameters& params) {
+            ASSERT_EQ(params.size(), 1u) << name;
+            const auto* charges = std::get_if<std::int64_t>(&params[0].value);
+            ASSERT_NE(charges, nullptr) << name << ": the charges are an integer";
+            events.push_back(name + " " + params[0].name + "=" + std::to_string(*charges));
+        };
+    auto& ads = Ostmere::AdLinks::Current();
+    ads.isRewardAdsReady = [] { return true; };
+    ads.showRewardedAd = [&](std::function<void()> success, std::function<void()>,
+                             const std::string& placement) {
+        placements.push_back(placement);
+        success();  // watched to the end
+    };
+    auto& enemy = Enemy(100, 100);
+
+    freeze->OnClick();
+    EXPECT_STREQ(enemy.currentState->Name(), "Frozen");
+    EXPECT_EQ(gm->m_PlayerData.numFreezeSkill, 0);
+    EXPECT_TRUE(freeze->inCoolDown);
+    EXPECT_EQ(events, (std::vector<std::string>{"Freeze_reward_done Freeze=0",
+                                                "Freeze_reward_click Freeze=0"}));
+    EXPECT_EQ(placements, (std::vector<std::string>{"OnUseSkill"}));
+
+    events.clear();
+    boom->OnClick();
+    EXPECT_EQ(events, (std::vector<std::string>{"Nuclear_reward_click Nuclear=0"}));
+    RealSeconds(3.1);
+    EXPECT_EQ(events.back(), "Nuclear_reward_done Nuclear=0");
+    EXPECT_EQ(enemy.health, 40) << "full health survives three turns with two fifths";
 }
 
 TEST_F(SkillFixture, TheCountFollowsTheGameManagersProperty) {
