@@ -224,11 +224,4 @@ void HouseMediationSdk::Impression(const char* format, const std::string& placem
     events.impressionDataReady.Raise(data);
 }
 
-std::string ImpressionData::ToString() const {
-    std::string out = "adNetwork: " + adNetwork + ", adUnit: " + adUnit +
-                      ", instanceName: " + instanceName + ", revenue: ";
-    out += revenue ? std::to_string(*revenue) : std::string("none");
-    return out;
-}
-
 }  // namespace Ostmere::Platform
