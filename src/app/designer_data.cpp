@@ -12,6 +12,7 @@
 #include "core/user_data/corvane_game_config.h"
 #include "core/user_data/sdk_settings.h"
 #include "engine/core/runtime.h"
+#include "platform/local/service_settings.h"
 #include "quests/quest_list.h"
 #include "ui/map_so.h"
 
@@ -27,6 +28,9 @@ void CheckDesignerData(Engine::Runtime& rt) {
     (void)GameDictionary::RewardDictionary();
     (void)QuestListData::Load(rt.DataFile(QuestListData::kDataFile));
     (void)Corvane::LoadCorvaneGameConfigSO(rt.DataFile(Corvane::GameUtils::kGameConfigAssetFile));
+    // The services' own settings only: the player's file in the data folder is read when the
+    // services start, so a script can still write it before then.
+    (void)Platform::LoadServiceSettings(rt.DataFile("services.json"), {});
     // The art index the battle's templates are built from.
     RegisterCombatTemplates(rt);
 }

@@ -12,12 +12,12 @@
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/pool/object_pooler_manager.h"
+#include "core/service_links.h"
 #include "core/utility/game_utility.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
-#include "core/service_links.h"
 
 namespace Ostmere {
 
@@ -58,8 +58,7 @@ void BuyBtn::OnEnable() {
 
 void BuyBtn::Start() {
     // Until the ad layer reports a change, ask it once how things stand.
-    const auto& ready = AdLinks::Current().isRewardAdsReady;
-    rewardAdsReady = ready && ready();
+    rewardAdsReady = ServiceCalls::RewardAdsReady();
     SetWasBoughtAmount(WasBoughtAmount());
 }
 

@@ -23,6 +23,11 @@ bool AnalyticsInitialized() {
     return is && is();
 }
 
+bool RewardAdsReady() {
+    const auto& ready = AdLinks::Current().isRewardAdsReady;
+    return ready && ready();
+}
+
 }  // namespace ServiceCalls
 
 }  // namespace Ostmere

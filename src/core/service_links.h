@@ -46,6 +46,8 @@ namespace ServiceCalls {
 // FirebaseManager.SendNormalEvent; dropped while no analytics manager is connected.
 void SendNormalEvent(const std::string& name, const Platform::AnalyticsParameters& params = {});
 bool AnalyticsInitialized();
+// AdsController.IsRewardAdsReady; false while no ad controller is connected.
+bool RewardAdsReady();
 }  // namespace ServiceCalls
 
 }  // namespace Ostmere

@@ -23,7 +23,7 @@ namespace Ostmere {
 namespace {
 
 struct AdsControllerStatics {
-    Engine::Event<> onRewardAdReload;
+    Engine::OwnedEvent<void(), AdsController> onRewardAdReload;
 };
 
 AdsControllerStatics& Statics() {
@@ -40,19 +40,13 @@ bool Switch(const char* key) {
 
 }  // namespace
 
-Engine::Event<>& AdsController::OnRewardAdReload() {
+Engine::OwnedEvent<void(), AdsController>& AdsController::OnRewardAdReload() {
     return Statics().onRewardAdReload;
 }
 
 // The HUD listens on its own link for this; the controller raises that very event.
 Engine::Event<>& AdsController::AdsRewardNotReady() {
     return HudLinks::Current().adsRewardNotReady;
-}
-
-template <class... A, class F>
-void AdsController::Attach(Engine::Event<A...>& event, F handler) {
-    Engine::EventToken token = event.Add(std::move(handler));
-    detach_.push_back([&event, token] { event.Remove(token); });
 }
 
 void AdsController::OnSingletonAwake() {
@@ -63,36 +57,41 @@ void AdsController::OnSingletonAwake() {
     Engine::LogInfo("ads: SDK version {}", sdk.Version());
 
     auto& e = sdk.events;
-    Attach(e.interstitialReady, [this] { InterstitialAdReadyEvent(); });
-    Attach(e.interstitialLoadFailed,
-           [this](const Platform::AdError& x) { InterstitialAdLoadFailedEvent(x); });
-    Attach(e.interstitialShowSucceeded, [this] { InterstitialOnAdShowSucceededEvent(); });
-    Attach(e.interstitialShowFailed,
-           [this](const Platform::AdError& x) { InterstitialOnAdShowFailedEvent(x); });
-    Attach(e.interstitialClicked, [this] { InterstitialOnAdClickedEvent(); });
-    Attach(e.interstitialOpened, [this] { InterstitialOnAdOpenedEvent(); });
-    Attach(e.interstitialClosed, [this] { InterstitialOnAdClosedEvent(); });
-    Attach(e.rewardedOpened, [this] { RewardedVideoAdOpenedEvent(); });
-    Attach(e.rewardedClosed, [this] { RewardedVideoAdClosedEvent(); });
-    Attach(e.rewardedAvailabilityChanged,
-           [this](bool can) { RewardedVideoAvailabilityChangedEvent(can); });
-    Attach(e.rewardedStarted, [this] { RewardedVideoAdStartedEvent(); });
-    Attach(e.rewardedEnded, [this] { RewardedVideoAdEndedEvent(); });
-    Attach(e.rewardedRewarded,
-           [this](const Platform::AdPlacement& p) { RewardedVideoAdRewardedEvent(p); });
-    Attach(e.rewardedShowFailed,
-           [this](const Platform::AdError& x) { RewardedVideoAdShowFailedEvent(x); });
-    Attach(e.rewardedClicked,
-           [this](const Platform::AdPlacement& p) { RewardedVideoAdClickedEvent(p); });
-    Attach(e.bannerLoaded, [this] { BannerAdLoadedEvent(); });
-    Attach(e.bannerLoadFailed, [this](const Platform::AdError& x) { BannerAdLoadFailedEvent(x); });
-    Attach(e.bannerClicked, [this] { BannerAdClickedEvent(); });
-    Attach(e.bannerScreenPresented, [this] { BannerAdScreenPresentedEvent(); });
-    Attach(e.bannerScreenDismissed, [this] { BannerAdScreenDismissedEvent(); });
-    Attach(e.bannerLeftApplication, [this] { BannerAdLeftApplicationEvent(); });
-    Attach(e.impressionDataReady,
-           [this](const Platform::ImpressionData& d) { ImpressionDataReadyEvent(d); });
-    Attach(e.sdkInitComplete, [this] { OnSDKInitComplete(); });
+    sdkEvents_.push_back(e.interstitialReady.Connect([this] { InterstitialAdReadyEvent(); }));
+    sdkEvents_.push_back(e.interstitialLoadFailed.Connect(
+        [this](const Platform::AdError& x) { InterstitialAdLoadFailedEvent(x); }));
+    sdkEvents_.push_back(
+        e.interstitialShowSucceeded.Connect([this] { InterstitialOnAdShowSucceededEvent(); }));
+    sdkEvents_.push_back(e.interstitialShowFailed.Connect(
+        [this](const Platform::AdError& x) { InterstitialOnAdShowFailedEvent(x); }));
+    sdkEvents_.push_back(e.interstitialClicked.Connect([this] { InterstitialOnAdClickedEvent(); }));
+    sdkEvents_.push_back(e.interstitialOpened.Connect([this] { InterstitialOnAdOpenedEvent(); }));
+    sdkEvents_.push_back(e.interstitialClosed.Connect([this] { InterstitialOnAdClosedEvent(); }));
+    sdkEvents_.push_back(e.rewardedOpened.Connect([this] { RewardedVideoAdOpenedEvent(); }));
+    sdkEvents_.push_back(e.rewardedClosed.Connect([this] { RewardedVideoAdClosedEvent(); }));
+    sdkEvents_.push_back(e.rewardedAvailabilityChanged.Connect(
+        [this](bool can) { RewardedVideoAvailabilityChangedEvent(can); }));
+    sdkEvents_.push_back(e.rewardedStarted.Connect([this] { RewardedVideoAdStartedEvent(); }));
+    sdkEvents_.push_back(e.rewardedEnded.Connect([this] { RewardedVideoAdEndedEvent(); }));
+    sdkEvents_.push_back(e.rewardedRewarded.Connect(
+        [this](const Platform::AdPlacement& p) { RewardedVideoAdRewardedEvent(p); }));
+    sdkEvents_.push_back(e.rewardedShowFailed.Connect(
+        [this](const Platform::AdError& x) { RewardedVideoAdShowFailedEvent(x); }));
+    sdkEvents_.push_back(e.rewardedClicked.Connect(
+        [this](const Platform::AdPlacement& p) { RewardedVideoAdClickedEvent(p); }));
+    sdkEvents_.push_back(e.bannerLoaded.Connect([this] { BannerAdLoadedEvent(); }));
+    sdkEvents_.push_back(e.bannerLoadFailed.Connect(
+        [this](const Platform::AdError& x) { BannerAdLoadFailedEvent(x); }));
+    sdkEvents_.push_back(e.bannerClicked.Connect([this] { BannerAdClickedEvent(); }));
+    sdkEvents_.push_back(
+        e.bannerScreenPresented.Connect([this] { BannerAdScreenPresentedEvent(); }));
+    sdkEvents_.push_back(
+        e.bannerScreenDismissed.Connect([this] { BannerAdScreenDismissedEvent(); }));
+    sdkEvents_.push_back(
+        e.bannerLeftApplication.Connect([this] { BannerAdLeftApplicationEvent(); }));
+    sdkEvents_.push_back(e.impressionDataReady.Connect(
+        [this](const Platform::ImpressionData& d) { ImpressionDataReadyEvent(d); }));
+    sdkEvents_.push_back(e.sdkInitComplete.Connect([this] { OnSDKInitComplete(); }));
 
     auto& links = AdLinks::Current();
     links.isInitialized = [] {
@@ -151,9 +150,7 @@ void AdsController::OnSingletonAwake() {
 }
 
 void AdsController::OnDestroy() {
-    for (auto& d : detach_)
-        d();
-    detach_.clear();
+    sdkEvents_.clear();
     if (report_) runtime().Get<Engine::StateReport>().Remove(report_);
     if (IsRegisteredInstance()) {
         auto& links = AdLinks::Current();

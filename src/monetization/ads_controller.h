@@ -22,7 +22,7 @@ namespace Ostmere {
 class AdsController : public Singleton<AdsController, SingletonRule::LatestTakesOver> {
   public:
     // Raised whenever rewarded availability may have changed.
-    static Engine::Event<>& OnRewardAdReload();
+    static Engine::OwnedEvent<void(), AdsController>& OnRewardAdReload();
     // Raised when a rewarded ad was asked for and none was ready (the HUD says so).
     static Engine::Event<>& AdsRewardNotReady();
 
@@ -80,9 +80,7 @@ class AdsController : public Singleton<AdsController, SingletonRule::LatestTakes
   private:
     void StartFlagReset();
     void Attribution(const std::string& event) const;
-    template <class... A, class F>
-    void Attach(Engine::Event<A...>& event, F handler);
-    std::vector<std::function<void()>> detach_;
+    std::vector<Engine::Connection> sdkEvents_;
     Engine::EventToken report_ = 0;
 };
 

@@ -22,12 +22,12 @@ Engine::Event<>& AdsManager::OnRewardAdsNotLoaded() {
 
 void AdsManager::OnSingletonAwake() {
     if (Instance() != this) return;
-    reload_ = AdsController::OnRewardAdReload().Add([this] { OnRewardAdsOver(); });
+    // Heard from creation to destruction, not only while enabled.
+    reload_ = AdsController::OnRewardAdReload().Connect([this] { OnRewardAdsOver(); });
 }
 
 void AdsManager::OnDestroy() {
-    if (reload_) AdsController::OnRewardAdReload().Remove(reload_);
-    reload_ = 0;
+    reload_.Disconnect();
 }
 
 void AdsManager::Start() {

@@ -26,7 +26,7 @@ class AdsManager : public Singleton<AdsManager> {
   private:
     Engine::Routine WaitRewardLoaded();
     Engine::RoutineHandle wait_;
-    Engine::EventToken reload_ = 0;
+    Engine::Connection reload_;
 };
 
 }  // namespace Ostmere

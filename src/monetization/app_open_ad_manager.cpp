@@ -104,26 +104,28 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 
 void AppOpenAdManager::AttachAdHandlers() {
     auto& ad = *appOpenAd;
-    closed_ = ad.onAdFullScreenContentClosed.Add([this] {
+    adEvents_.push_back(ad.onAdFullScreenContentClosed.Connect([this] {
         Engine::LogInfo("Closed app open ad");
         StartRoutine(ActionHelper::StartAction([this] { isShowing = false; }, 3));
         DetachAdHandlers();
         appOpenAd.reset();
         LoadAd();
-    });
-    failed_ = ad.onAdFullScreenContentFailed.Add([this](const Platform::AdError& error) {
-        Engine::LogInfo("Failed to present the ad (reason: {})", error.description);
-        DetachAdHandlers();
-        appOpenAd.reset();
-        LoadAd();
-    });
-    opened_ = ad.onAdFullScreenContentOpened.Add([this] {
+    }));
+    adEvents_.push_back(
+        ad.onAdFullScreenContentFailed.Connect([this](const Platform::AdError& error) {
+            Engine::LogInfo("Failed to present the ad (reason: {})", error.description);
+            DetachAdHandlers();
+            appOpenAd.reset();
+            LoadAd();
+        }));
+    adEvents_.push_back(ad.onAdFullScreenContentOpened.Connect([this] {
         Engine::LogInfo("Displayed app open ad");
         isShowing = true;
         Platform::Services().attribution->SendEvent("af_aoa_ad_displayed", {});
-    });
-    impression_ = ad.onAdImpressionRecorded.Add([] { Engine::LogInfo("Recorded ad impression"); });
-    paid_ = ad.onAdPaid.Add([](const Platform::AdValue& value) {
+    }));
+    adEvents_.push_back(
+        ad.onAdImpressionRecorded.Connect([] { Engine::LogInfo("Recorded ad impression"); }));
+    adEvents_.push_back(ad.onAdPaid.Connect([](const Platform::AdValue& value) {
         Engine::LogInfo("Received paid event. (currency: {}, value: {}", value.currencyCode,
                         value.valueMicros);
         FirebaseManager::OnAOAPaidEvent(value);
@@ -132,17 +134,12 @@ void AppOpenAdManager::AttachAdHandlers() {
         const float revenue = static_cast<float>(value.valueMicros) / 1000000.0f;
         services.attribution->LogAdRevenue(network, Platform::MediationKind::AppOpenSdk,
                                            static_cast<double>(revenue), "USD", {});
-    });
+    }));
 }
 
 void AppOpenAdManager::DetachAdHandlers() {
-    if (!appOpenAd) return;
-    auto& ad = *appOpenAd;
-    ad.onAdFullScreenContentClosed.Remove(closed_);
-    ad.onAdFullScreenContentFailed.Remove(failed_);
-    ad.onAdFullScreenContentOpened.Remove(opened_);
-    ad.onAdImpressionRecorded.Remove(impression_);
-    ad.onAdPaid.Remove(paid_);
+    // The handlers of one ad; a handler may call this while it runs, which is safe.
+    adEvents_.clear();
 }
 
 void AppOpenAdManager::ShowMrec() {

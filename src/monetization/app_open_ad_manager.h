@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/game_manager/singleton.h"
 #include "engine/core/event.h"
@@ -35,7 +36,7 @@ class AppOpenAdManager : public Singleton<AppOpenAdManager> {
   private:
     void AttachAdHandlers();
     void DetachAdHandlers();
-    Engine::EventToken closed_ = 0, failed_ = 0, opened_ = 0, impression_ = 0, paid_ = 0;
+    std::vector<Engine::Connection> adEvents_;
 };
 
 }  // namespace Ostmere

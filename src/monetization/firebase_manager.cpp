@@ -45,12 +45,9 @@ void FirebaseManager::OnSingletonAwake() {
 }
 
 void FirebaseManager::OnDestroy() {
-    if (handlersAttached_) {
-        auto& messaging = *Platform::Services().messaging;
-        messaging.tokenReceived.Remove(token_);
-        messaging.messageReceived.Remove(message_);
-        handlersAttached_ = false;
-    }
+    // Detached after a successful start (the connections hold nothing otherwise).
+    token_.Disconnect();
+    message_.Disconnect();
     if (Instance() == this || !Instance()) {
         auto& links = AnalyticsLinks::Current();
         links = AnalyticsLinks{};
@@ -80,11 +77,10 @@ void FirebaseManager::SetUpServices() {
     auto& services = Platform::Services();
     services.analytics->SetAnalyticsCollectionEnabled(true);
     services.messaging->SetTokenRegistrationOnInitEnabled(true);
-    token_ = services.messaging->tokenReceived.Add(
+    token_ = services.messaging->tokenReceived.Connect(
         [](const std::string&) { Engine::LogInfo("analytics: received a registration token"); });
-    message_ = services.messaging->messageReceived.Add(
+    message_ = services.messaging->messageReceived.Connect(
         [](const std::string& from) { Engine::LogInfo("Received a new message from: {}", from); });
-    handlersAttached_ = true;
     isInitialized = true;
     std::map<std::string, ConfigValue> defaults(remoteDiction.begin(), remoteDiction.end());
     Engine::Ref<FirebaseManager> self = SelfRef<FirebaseManager>();

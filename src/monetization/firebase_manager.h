@@ -53,8 +53,7 @@ class FirebaseManager : public Singleton<FirebaseManager> {
     void FetchComplete(Platform::TaskOutcome outcome);
     void ApplyRemoteValues();
     bool initializeCalled_ = false;
-    bool handlersAttached_ = false;
-    Engine::EventToken token_ = 0, message_ = 0;
+    Engine::Connection token_, message_;
 };
 
 }  // namespace Ostmere

@@ -64,6 +64,9 @@ TEST(DesignerData, BrokenDataRefusesTheStartNamingTheFileAndTheKey) {
          Replaced(Shipped("quests.json"), R"("valueKey": "KillEnemy")",
                   R"("valueKey": "KillEnemies")"),
          "/quests/0/questValues/0/valueKey: \"KillEnemies\" is no message the game sends"},
+        // Read when the ad network starts.
+        {"services.json", R"({"ads": {"rewarded": {"fillRate": 1.5}}})",
+         "/ads/rewarded/fillRate"},
     };
     for (const Case& c : cases) {
         fs::path root = ResourcesWith(c.file, c.text);

@@ -68,7 +68,7 @@ TEST_F(AdsControllerTest, AClosedRewardedAdPaysOnlyWhenTheRewardCameFirst) {
     };
     auto& c = Controller();
     int reloads = 0;
-    AdsController::OnRewardAdReload().Add([&] { ++reloads; });
+    auto reload = AdsController::OnRewardAdReload().Connect([&] { ++reloads; });
     for (const Case k : {Case{true, 1, 0}, Case{false, 0, 1}}) {
         sdk->rewardReady = true;
         int success = 0, fail = 0;
@@ -89,8 +89,9 @@ TEST_F(AdsControllerTest, AClosedRewardedAdPaysOnlyWhenTheRewardCameFirst) {
 TEST_F(AdsControllerTest, ARewardedRequestWithNoneReadyTellsThePlayerAndStoresNothing) {
     auto& c = Controller();
     std::vector<std::string> raised;
-    AdsController::AdsRewardNotReady().Add([&] { raised.push_back("not ready"); });
-    AdsController::OnRewardAdReload().Add([&] { raised.push_back("reload"); });
+    auto notReady =
+        AdsController::AdsRewardNotReady().Connect([&] { raised.push_back("not ready"); });
+    auto reload = AdsController::OnRewardAdReload().Connect([&] { raised.push_back("reload"); });
     int paid = 0;
     c.ShowRewardedAd([&] { ++paid; }, nullptr, "OnUseSkill");
     EXPECT_EQ(raised, (std::vector<std::string>{"not ready", "reload"}));

@@ -83,12 +83,12 @@ def poster_harbor():
 
 
 def banner():
-    w, h = 900, 80
-    body = [rect(3, 3, w - 6, h - 6, "url(#b)", OUT, 5, rx=20), rect(16, 9, w - 32, 12, "#ffffff", None, 0, rx=6, op=0.3)]
-    body += [rect(30, 12, 56, 56, "#3d8be0", OUT, 4, rx=12), rect(41, 23, 15, 15, "#ffd23f", None, 0, rx=3),
-             rect(60, 23, 15, 15, "#ff5a4a", None, 0, rx=3), rect(41, 42, 15, 15, "#55c23a", None, 0, rx=3),
-             rect(60, 42, 15, 15, "#ffffff", None, 0, rx=3)]
-    body += [rect(700, 15, 176, 50, "#55c23a", OUT, 5, rx=22), rect(712, 20, 152, 12, "#ffffff", None, 0, rx=6, op=0.35)]
+    w, h = 900, 64
+    body = [rect(3, 3, w - 6, h - 6, "url(#b)", OUT, 4, rx=16), rect(14, 8, w - 28, 9, "#ffffff", None, 0, rx=4, op=0.3)]
+    body += [rect(26, 9, 46, 46, "#3d8be0", OUT, 4, rx=10), rect(35, 18, 12, 12, "#ffd23f", None, 0, rx=3),
+             rect(51, 18, 12, 12, "#ff5a4a", None, 0, rx=3), rect(35, 34, 12, 12, "#55c23a", None, 0, rx=3),
+             rect(51, 34, 12, 12, "#ffffff", None, 0, rx=3)]
+    body += [rect(716, 11, 160, 42, "#55c23a", OUT, 4, rx=19), rect(726, 15, 140, 10, "#ffffff", None, 0, rx=5, op=0.35)]
     return body, linear("b", [(0, "#5b8cff"), (1, "#8fb0ff")], 0, 0, 1, 0)
 
 
@@ -108,7 +108,7 @@ def build(art):
         body, defs = make()
         art.ui(f"ads/{key}", f"ads/{key}.svg", 960, 1100, body, defs)
     body, defs = banner()
-    art.ui("ads/Banner", "ads/Banner.svg", 900, 80, body, defs)
+    art.ui("ads/Banner", "ads/Banner.svg", 900, 64, body, defs)
     body, defs = mrec()
     art.ui("ads/Mrec", "ads/Mrec.svg", 600, 500, body, defs)
     return {}

@@ -183,10 +183,11 @@ HouseFullScreenAd& HouseAdScreens::FullScreen() {
     auto& posterBtn = posterObj.AddComponent<Engine::Button>();
     posterBtn.onClick.Add([&view] { view.Click(); });
 
-    auto& badge = Node(rt, "AdBadge", screen, {0, 1}, {200, 76}, {140, -80});
+    auto& badge = Node(rt, "AdBadge", screen, {0, 1}, {260, 76}, {170, -80});
     auto& badgeImg = Picture(badge, "", Engine::Color::FromRgb(0xffd23f), false);
     badgeImg.cornerRadius = 20;
-    view.badgeText = Label(rt, badge, "AdBadgeText", "Ad", 40, {200, 76}).SelfRef<Engine::Text>();
+    view.badgeText = Label(rt, badge, "AdBadgeText", "Ad", 40, {260, 76}).SelfRef<Engine::Text>();
+    view.badgeText->wrap = false;
     view.badgeText->color = Engine::Color::FromRgb(0x2b2140);
     view.badgeText->outlineWidth = 0;
 
@@ -253,15 +254,15 @@ void HouseAdScreens::SetBanner(bool visible, std::function<void()> onClick) {
         auto& banner = rt_.CreateObject("BannerAd", &Root());
         banner.SetLayer(Engine::kUiLayer);
         // Kept low: the game's own buttons sit just above the bottom edge.
-        Engine::RectOf(banner).Place({0.5f, 0}, {0.5f, 0}, {900, 80}, {0, 0});
+        Engine::RectOf(banner).Place({0.5f, 0}, {0.5f, 0}, {900, 64}, {0, 0});
         ButtonOn(banner, "ads/Banner").onClick.Add([this] {
             if (bannerClick_) bannerClick_();
         });
-        auto& text = Label(rt_, banner, "BannerAdText", "Sky Tiles: reach the clouds!", 34,
-                           {560, 70}, {-20, 0});
+        auto& text = Label(rt_, banner, "BannerAdText", "Sky Tiles: reach the clouds!", 30,
+                           {560, 56}, {-40, 0});
         text.alignment = Engine::TextAnchor::MiddleLeft;
         text.wrap = false;
-        Label(rt_, banner, "BannerAdAction", "Play", 34, {170, 50}, {338, 0});
+        Label(rt_, banner, "BannerAdAction", "Play", 28, {160, 42}, {346, 0});
         banner_ = banner.SelfRef();
     }
     banner_->SetActive(visible);
