@@ -174,9 +174,16 @@ void GameManager::LoadData() {
 Engine::Routine GameManager::LoadUserData() {
     if (!m_IsDataLoaded) {
         // A missing or unreadable file yields a fresh record (the unreadable one is kept aside),
-        // so start-up never waits for a record that cannot come.
-        m_PlayerData =
-            Pellum::GameUtility::LoadPlayerData(runtime().dataFolder(), PlayerDataRules());
+        // so start-up never waits for a record that cannot come. A run without a data folder
+        // keeps nothing on disk and reads nothing either.
+        if (runtime().dataFolder().empty()) {
+            m_PlayerData = {};
+        } else {
+            Pellum::GameUtility::SaveHold hold;
+            m_PlayerData = Pellum::GameUtility::LoadPlayerData(runtime().dataFolder(),
+                                                               PlayerDataRules(), &hold);
+            runtime().Get<Pellum::GameUtility::SaveHold>() = std::move(hold);
+        }
     }
     m_IsDataLoaded = true;
     OnPlayerDataLoaded.Raise();
@@ -192,9 +199,9 @@ RecordRules GameManager::PlayerDataRules() {
     return link ? link(runtime()) : RecordRules{};
 }
 
-void GameManager::SavePlayerData() {
-    if (runtime().dataFolder().empty()) return;  // an in-memory run (tests) has no save file
-    Pellum::GameUtility::SavePlayerData(m_PlayerData, runtime().dataFolder());
+bool GameManager::SavePlayerData() {
+    lastSaveProblem_ = Pellum::GameUtility::SaveRunPlayerData(m_PlayerData, runtime());
+    return lastSaveProblem_.empty();
 }
 
 void GameManager::FireBaseCheck() {

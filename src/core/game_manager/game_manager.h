@@ -87,8 +87,11 @@ class GameManager : public Singleton<GameManager> {
     void LoadData();
     Engine::Routine LoadUserData();
     void FireBaseCheck();
-    // Writes the record to the save file in the data folder.
-    void SavePlayerData();
+    // Writes the record to the save file in the data folder; false when it could not (the log
+    // and LastSaveProblem say why).
+    bool SavePlayerData();
+    // Why the latest save did not reach the disk, empty when it did.
+    const std::string& LastSaveProblem() const { return lastSaveProblem_; }
     // What a loaded record is held to: the board's grid and bench and the turret catalog.
     RecordRules PlayerDataRules();
 
@@ -117,6 +120,7 @@ class GameManager : public Singleton<GameManager> {
     SplashCanvasController* Splash() const;
     Engine::Routine WaitForSceneActivation(std::shared_ptr<Engine::SceneLoad> load);
     Engine::EventToken stateToken_ = 0;
+    std::string lastSaveProblem_;
 };
 
 }  // namespace Ostmere

@@ -2,18 +2,21 @@
 
 #include <fmt/format.h>
 
-#include <system_error>
-
 #include "core/user_data/user_data_fields.h"
 #include "core/user_data/user_data_nrbf.h"
 #include "engine/core/file_util.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 namespace Pellum::GameUtility {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string SaveError(const fs::path& path, const std::string& error) {
+    return fmt::format("The game could not be saved to {}: {}", path.string(), error);
+}
 
 // Member names come from the file; a damaged one may hold anything.
 std::string Printable(std::string_view text) {
@@ -90,27 +93,66 @@ bool SavePlayerData(const Ostmere::UserData& data, const fs::path& dataFolder) {
     fs::path path = PlayerDataPath(dataFolder);
     std::string error = Engine::WriteFileAtomically(path, Ostmere::UserDataToNrbf(data));
     if (error.empty()) return true;
-    Engine::LogError("The game could not be saved to {}: {}", path.string(), error);
+    Engine::LogError("{}", SaveError(path, error));
     return false;
 }
 
-Ostmere::UserData LoadPlayerData(const fs::path& dataFolder, const Ostmere::RecordRules& rules) {
+std::string SaveRunPlayerData(const Ostmere::UserData& data, const fs::path& dataFolder,
+                              const SaveHold* hold) {
+    if (dataFolder.empty()) return {};
     fs::path path = PlayerDataPath(dataFolder);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    if (hold && !hold->reason.empty()) {
+        std::string problem = fmt::format(
+            "The game was not saved: {}, and this run leaves that file untouched", hold->reason);
+        Engine::LogWarning("{}", problem);
+        return problem;
+    }
+    std::string error = Engine::WriteFileAtomically(path, Ostmere::UserDataToNrbf(data));
+    if (error.empty()) return {};
+    std::string problem = SaveError(path, error);
+    Engine::LogError("{}", problem);
+    return problem;
+}
+
+std::string SaveRunPlayerData(const Ostmere::UserData& data, Engine::Runtime& rt) {
+    return SaveRunPlayerData(data, rt.dataFolder(), rt.TryGet<SaveHold>());
+}
+
+Ostmere::UserData LoadPlayerData(const fs::path& dataFolder, const Ostmere::RecordRules& rules,
+                                 SaveHold* hold) {
+    fs::path path = PlayerDataPath(dataFolder);
+    if (int removed = Engine::RemoveStaleTemporaries(path)) {
+        Engine::LogInfo("Removed {} temporary file{} left next to {} by saves that were cut off",
+                        removed, removed == 1 ? "" : "s", path.string());
+    }
+    Engine::FileRead file = Engine::ReadRegularFile(path);
+    using Status = Engine::FileRead::Status;
+    if (file.status == Status::Missing) {
         Engine::LogWarning("Saved file not found in {} Generate Zero Data", path.string());
+        return {};
+    }
+    if (file.status == Status::NotAFile || file.status == Status::Unreadable) {
+        // Nothing is known about what it holds, so it may well be the player's progress.
+        Engine::LogError(
+            "The save file {} cannot be opened: {}. It is left as it is; the game plays on with a "
+            "fresh record and will not save over it, so this session's progress will not be kept",
+            path.string(), file.problem);
+        if (hold) {
+            hold->reason =
+                fmt::format("{} could not be opened at start ({})", path.string(), file.problem);
+        }
         return {};
     }
     Engine::LogInfo("Saved file found in {}", path.string());
 
     std::string problem;
-    if (auto bytes = Engine::ReadWholeFile(path)) {
+    if (file.ok()) {
         Ostmere::RecordMembers members;
-        auto record = Ostmere::UserDataFromNrbfBytes(*bytes, &members);
+        auto record = Ostmere::UserDataFromNrbfBytes(file.bytes, &members);
         if (record) return GoOnFrom(std::move(*record), members, rules, dataFolder);
         problem = record.error().ToString();
     } else {
-        problem = "it cannot be opened or is far too large";
+        problem = file.problem;
     }
     fs::path aside = Engine::KeepAside(path);
     if (aside.empty()) {

@@ -7,9 +7,8 @@ namespace Ostmere {
 
 namespace {
 void SaveToCurrentRuntime(const UserData& data) {
-    Engine::Runtime* rt = Engine::Runtime::TryCurrent();
-    if (!rt || rt->dataFolder().empty()) return;
-    Pellum::GameUtility::SavePlayerData(data, rt->dataFolder());
+    if (Engine::Runtime* rt = Engine::Runtime::TryCurrent())
+        Pellum::GameUtility::SaveRunPlayerData(data, *rt);
 }
 }  // namespace
 

@@ -22,14 +22,31 @@ static const char* Prefix(LogLevel level) {
     }
 }
 
-void LogSink::Write(LogLevel level, std::string_view line) {
-    last_.assign(line);
-    ++count_;
-    if (!quiet_) {
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+std::string EscapeControlCharacters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7f)
+            out += fmt::format("\\x{:02x}", byte);
+        else
+            out += c;
     }
+    return out;
+}
+
+static void WriteLine(std::FILE* to, LogLevel level, std::string_view line) {
+    std::fputs(Prefix(level), to);
+    std::fwrite(line.data(), 1, line.size(), to);
+    std::fputc('\n', to);
+}
+
+void LogSink::Write(LogLevel level, std::string_view line) {
+    last_ = EscapeControlCharacters(line);
+    ++count_;
+    if (!quiet_) WriteLine(stderr, level, last_);
     if (file_) {
-        std::fprintf(file_, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+        WriteLine(file_, level, last_);
         std::fflush(file_);
     }
 }
@@ -38,7 +55,7 @@ void LogLine(LogLevel level, std::string_view line) {
     if (Runtime* rt = Runtime::TryCurrent()) {
         rt->log().Write(level, line);
     } else {
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+        WriteLine(stderr, level, EscapeControlCharacters(line));
     }
 }
 

@@ -25,7 +25,8 @@ public:
     bool OpenFile(const std::string& path);
     void Write(LogLevel level, std::string_view line);
     void SetQuiet(bool quiet) { quiet_ = quiet; }
-    // The last line written, for tests that check what the game told the player or developer.
+    // The last line written (escaped), for tests that check what the game told the player or
+    // developer.
     const std::string& LastLine() const { return last_; }
     std::size_t LineCount() const { return count_; }
 
@@ -36,8 +37,13 @@ private:
     std::size_t count_ = 0;
 };
 
-// Writes through the current runtime's sink, or straight to standard error without one.
+// Writes through the current runtime's sink, or straight to standard error without one. Control
+// characters (names from a hostile file may hold a NUL or a line break) are written as \xNN, so
+// every entry stays one whole line.
 void LogLine(LogLevel level, std::string_view line);
+
+// The text with every control character but the tab written as \xNN.
+std::string EscapeControlCharacters(std::string_view text);
 
 template <class... Args>
 void LogInfo(fmt::format_string<Args...> f, Args&&... args) {

@@ -13,7 +13,8 @@ struct Error {
     std::size_t offset = 0;  // byte offset in the stream where the problem was found
     std::string message;
 
-    // "byte 17: string length 9999 runs past the end of the stream"
+    // "byte 17: string length 9999 runs past the end of the stream"; control characters in the
+    // message are written as \xNN.
     std::string ToString() const;
 };
 

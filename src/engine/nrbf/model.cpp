@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/nrbf/error.h"
 
 namespace Engine::Nrbf {
@@ -11,7 +12,8 @@ static_assert(std::endian::native == std::endian::little,
               "primitive arrays are kept in the stream's little-endian layout");
 
 std::string Error::ToString() const {
-    return "byte " + std::to_string(offset) + ": " + message;
+    // Messages quote names from the stream, which may hold any byte.
+    return "byte " + std::to_string(offset) + ": " + EscapeControlCharacters(message);
 }
 
 TypeInfo TypeInfo::Of(BinaryType t) {
