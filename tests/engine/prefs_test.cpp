@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
@@ -53,4 +54,30 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(fs::exists(dir / "prefs.json.bad2"));
     Engine::Preferences again(dir / "prefs.json");
     EXPECT_EQ(again.GetInt("fresh"), 1);
+}
+
+TEST_F(PrefsTest, AFloatNoFloatCanHoldCostsThatEntryOnly) {
+    Engine::RuntimeOptions o;
+    o.quietLog = true;
+    Engine::Runtime rt(o);
+    // Beyond the float range, and what an earlier build wrote for an infinite float.
+    for (const char* stored : {"1e39", "-1e39", "null"}) {
+        SCOPED_TRACE(stored);
+        {
+            std::ofstream(dir / "prefs.json")
+                << R"({"IsFirstGame": 0, "LVTD1_Rev": )" << stored << R"(, "name": "Ada"})";
+        }
+        {
+            Engine::Preferences p(dir / "prefs.json");
+            EXPECT_FLOAT_EQ(p.GetFloat("LVTD1_Rev", 7), 7);
+            p.SetFloat("LVTD1_Rev", std::numeric_limits<float>::infinity());
+            EXPECT_FLOAT_EQ(p.GetFloat("LVTD1_Rev", 7), 7);
+            p.SetInt("written", 1);
+        }
+        Engine::Preferences again(dir / "prefs.json");
+        EXPECT_EQ(again.GetInt("IsFirstGame", 1), 0);
+        EXPECT_EQ(again.GetString("name"), "Ada");
+        EXPECT_EQ(again.GetInt("written"), 1);
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.bad"));
+    }
 }

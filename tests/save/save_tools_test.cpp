@@ -57,6 +57,8 @@ TEST_F(SaveTools, BadInputFailsWithOneClearLine) {
     const Case cases[] = {
         {"show of a missing file",
          [&](auto& o, auto& e) { return Tools::SaveShow(dir / "nope", o, e); }, "no such file"},
+        {"show of a folder", [&](auto& o, auto& e) { return Tools::SaveShow(dir, o, e); },
+         "it is a directory"},
         {"show of junk",
          [&](auto& o, auto& e) { return Tools::SaveShow(dir / "junk.corvane", o, e); },
          "is not a readable save file"},
@@ -74,7 +76,7 @@ TEST_F(SaveTools, BadInputFailsWithOneClearLine) {
              return Tools::SaveWrite((dir / "broken.json").string(), dir / "existing.corvane", o, e,
                                      none);
          },
-         "is not valid JSON"},
+         "is not valid JSON: line 1, column 2: syntax error"},
         {"write of JSON nested 50,000 deep",
          [&](auto& o, auto& e) {
              return Tools::SaveWrite((dir / "deep.json").string(), dir / "existing.corvane", o, e,

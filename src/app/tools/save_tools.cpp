@@ -12,7 +12,9 @@
 #include "core/user_data/user_data_json.h"
 #include "core/user_data/user_data_nrbf.h"
 #include "engine/core/file_util.h"
+#include "engine/core/json_data.h"
 #include "engine/core/json_text.h"
+#include "engine/core/log.h"
 #include "engine/nrbf/json_dump.h"
 #include "engine/nrbf/reader.h"
 
@@ -28,17 +30,14 @@ std::string Dump(const json& j) {
 }
 
 bool ReadInput(const fs::path& file, std::string& bytes, std::ostream& err) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        err << "ostmere: " << file.string() << ": no such file\n";
+    Engine::FileRead read = Engine::ReadRegularFile(file);
+    if (!read.ok()) {
+        const bool missing = read.status == Engine::FileRead::Status::Missing;
+        err << "ostmere: " << file.string() << ": " << (missing ? "no such file" : read.problem)
+            << "\n";
         return false;
     }
-    auto data = Engine::ReadWholeFile(file);
-    if (!data) {
-        err << "ostmere: " << file.string() << ": cannot be read\n";
-        return false;
-    }
-    bytes = std::move(*data);
+    bytes = std::move(read.bytes);
     return true;
 }
 
@@ -78,9 +77,18 @@ int SaveWrite(const std::string& jsonSource, const fs::path& file, std::ostream&
         err << "ostmere: " << name << " is refused: " << *deep << "\n";
         return 1;
     }
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        err << "ostmere: " << name << " is not valid JSON\n";
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        err << "ostmere: " << name << " is not valid JSON: " << Engine::JsonSyntaxErrorText(e)
+            << "\n";
+        return 1;
+    } catch (const json::exception& e) {
+        // A number too large for any type; the library quotes all its digits.
+        std::string what = Engine::EscapeControlCharacters(e.what());
+        if (what.size() > 120) what = what.substr(0, 117) + "...";
+        err << "ostmere: " << name << " is not valid JSON: " << what << "\n";
         return 1;
     }
     std::string problem;

@@ -7,6 +7,7 @@
 
 #include "engine/core/file_util.h"
 #include "engine/core/json_text.h"
+#include "engine/core/log.h"
 
 namespace Engine {
 
@@ -136,6 +137,16 @@ JsonDoc JsonDoc::Load(const std::filesystem::path& path) {
     auto text = ReadWholeFile(path, 32u << 20);
     if (!text) throw DataError(path.string(), "", "cannot be read (missing or too large)");
     return Parse(*text, path.string());
+}
+
+std::string JsonSyntaxErrorText(const nlohmann::json::parse_error& e) {
+    // what() is "[json.exception.parse_error.101] parse error at line 2, column 7: <reason>".
+    std::string_view text = e.what();
+    if (auto at = text.find(" at line "); at != std::string_view::npos) {
+        text.remove_prefix(at + 4);
+        return EscapeControlCharacters(text);
+    }
+    return EscapeControlCharacters(fmt::format("byte {}: {}", e.byte, text));
 }
 
 JsonDoc JsonDoc::Parse(const std::string& text, const std::string& name) {

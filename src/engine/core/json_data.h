@@ -78,4 +78,8 @@ private:
     nlohmann::json doc_;
 };
 
+// Where and why a text is not JSON, for messages: "line 2, column 7: syntax error while parsing
+// object key - unexpected '}'; expected string literal" (control characters escaped).
+std::string JsonSyntaxErrorText(const nlohmann::json::parse_error& e);
+
 }  // namespace Engine

@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/file_util.h"
+#include "engine/core/json_data.h"
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -11,17 +15,22 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { 
 
 void Preferences::Load() {
     if (file_.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    auto text = ReadWholeFile(file_, 8u << 20);
+    if (int removed = RemoveStaleTemporaries(file_))
+        LogInfo("removed {} temporary preference file(s) left by cut-off writes", removed);
+    FileRead read = ReadRegularFile(file_, 8u << 20);
+    if (read.status == FileRead::Status::Missing) return;
     std::string problem;
-    if (!text) {
-        problem = "cannot be read";
+    if (!read.ok()) {
+        problem = "cannot be read (" + read.problem + ")";
     } else {
-        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            problem = "is not a JSON object";
-        } else {
+        nlohmann::json doc;
+        try {
+            doc = nlohmann::json::parse(read.bytes);
+        } catch (const nlohmann::json::parse_error& e) {
+            problem = "is not valid JSON (" + JsonSyntaxErrorText(e) + ")";
+        }
+        if (problem.empty() && !doc.is_object()) problem = "is not a JSON object";
+        if (problem.empty()) {
             for (auto& [key, v] : doc.items()) {
                 if (v.is_number_integer()) {
                     long long n = v.get<long long>();
@@ -31,7 +40,20 @@ void Preferences::Load() {
                     }
                     values_[key] = static_cast<int>(n);
                 } else if (v.is_number_float()) {
-                    values_[key] = v.get<float>();
+                    // One value a float cannot hold costs that entry, not the whole store.
+                    double d = v.get<double>();
+                    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+                        LogWarning(
+                            "preferences file {}: \"{}\" is {}, beyond a float; that "
+                            "entry is dropped",
+                            file_.string(), key, d);
+                        continue;
+                    }
+                    values_[key] = static_cast<float>(d);
+                } else if (v.is_null()) {
+                    // Earlier builds wrote a float that had become infinite as null.
+                    LogWarning("preferences file {}: \"{}\" has no value; that entry is dropped",
+                               file_.string(), key);
                 } else if (v.is_string()) {
                     values_[key] = v.get<std::string>();
                 } else {
@@ -78,7 +100,14 @@ void Preferences::Set(const std::string& key, Value v) {
 }
 
 void Preferences::SetInt(const std::string& key, int value) { Set(key, value); }
-void Preferences::SetFloat(const std::string& key, float value) { Set(key, value); }
+void Preferences::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        // JSON has no infinity: the file would hold null, and the value would be lost.
+        LogError("preference \"{}\" refused: {} is not a finite number", key, value);
+        return;
+    }
+    Set(key, value);
+}
 void Preferences::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 void Preferences::DeleteKey(const std::string& key) {
