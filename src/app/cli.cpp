@@ -26,7 +26,8 @@ int RunCommandLine(int argc, char** argv) {
     bool demo = false;
     bool bot = false, bench = false;
     int botWaves = 50;
-    app.add_option("--data-dir", dataDir, "Folder for the save file, preferences and logs");
+    auto* dataDirOption =
+        app.add_option("--data-dir", dataDir, "Folder for the save file, preferences and logs");
     app.add_option("--assets", assetsDir, "Folder holding data/ and assets/ (default: found automatically)");
     app.add_option("--seed", seed, "Seed of the game's random generator");
     app.add_flag("--headless", headless, "Run without a window (needs --script)");
@@ -70,6 +71,12 @@ int RunCommandLine(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "ostmere: " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+    // An empty folder would otherwise mean "the default", and a script or a typo would then play
+    // on, and save over, the player's real game.
+    if (dataDirOption->count() > 0 && dataDir.empty()) {
+        std::cerr << "ostmere: --data-dir needs a folder, not an empty text\n\n" << app.help();
         return 2;
     }
 

@@ -61,6 +61,10 @@ ScriptHooks MakeScriptHooks(Engine::Runtime& rt, FrontEnd* frontEnd) {
     hooks.serviceSetting = [&rt](const std::string& path, const std::string& value) -> std::string {
         return Platform::WriteServiceSetting(rt, path, value);
     };
+    hooks.saveProblem = []() -> std::string {
+        GameManager* gm = GameManager::Instance();
+        return gm ? gm->LastSaveProblem() : std::string();
+    };
     if (frontEnd) {
         hooks.screenshot = [&rt, frontEnd](const std::filesystem::path& file) {
             return frontEnd->Screenshot(rt, file);
@@ -115,6 +119,10 @@ int RunWindowed(const AppOptions& options) {
     Platform::Services().browser = std::make_unique<SdlBrowser>();
     RunWindowLoop(*rt, *frontEnd);
     if (!rt->quitRequested()) rt->RaiseApplicationQuit();
+    if (GameManager* gm = GameManager::Instance(); gm && !gm->LastSaveProblem().empty()) {
+        std::cerr << "ostmere: " << gm->LastSaveProblem() << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -7,7 +7,10 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -19,8 +22,9 @@ using AppTest::RunOstmere;
 namespace {
 
 TEST(CommandLine, WrongUsagePrintsTheUsageAndExitsTwo) {
+    // An empty --data-dir would be the player's real folder.
     for (const char* args : {"--no-such-flag", "--seed notanumber", "save", "save show",
-                             "--headless", "nrbf dump"}) {
+                             "--headless", "nrbf dump", "--headless --data-dir '' --script -"}) {
         auto r = RunOstmere(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.err.find("Usage"), std::string::npos) << args << "\n" << r.err;
@@ -83,6 +87,41 @@ TEST(ScriptedPlay, EmptyDataFolderGivesTheDefaultRecordAndQuitLeavesTheSave) {
     auto shown = RunOstmere("save show '" + (data / "player.corvane").string() + "'");
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(nlohmann::json::parse(shown.out), record);
+}
+
+TEST(ScriptedPlay, AQuitThatCannotSaveFailsAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& folder)> dataDir;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a data folder that is a file",
+         [](const fs::path& folder) {
+             std::ofstream(folder / "file") << "x";
+             return folder / "file";
+         },
+         "could not be saved"},
+        // The pipe must neither block the start nor be replaced.
+        {"a pipe in the save's place",
+         [](const fs::path& folder) {
+             EXPECT_EQ(::mkfifo((folder / "player.corvane").c_str(), 0644), 0);
+             return folder;
+         },
+         "was not saved"},
+    };
+    for (const Case& c : cases) {
+        fs::path folder = AppTest::FreshFolder("data");
+        fs::path data = c.dataDir(folder);
+        auto r = RunOstmere("--headless --data-dir '" + data.string() + "' --script -",
+                            "frames 30\nquit\n");
+        EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.err;
+        EXPECT_NE(r.err.find("stdin:2: quit: "), std::string::npos) << c.name << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << "\n" << r.err;
+        if (fs::is_directory(data)) {
+            EXPECT_TRUE(fs::is_fifo(data / "player.corvane")) << c.name;
+        }
+    }
 }
 
 TEST(ScriptedPlay, ScreenshotOfTheDemoIsARealPicture) {

@@ -235,6 +235,8 @@ std::string ScriptRunner::Execute(const std::string& line) {
         if (!need(1)) return usage("quit");
         rt_.RaiseApplicationQuit();
         quit_ = true;
+        std::string problem = hooks_.saveProblem ? hooks_.saveProblem() : std::string();
+        if (!problem.empty()) return "quit: " + problem;
         return {};
     }
     if (cmd == "pref") {

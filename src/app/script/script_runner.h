@@ -34,13 +34,16 @@ struct ScriptHooks {
     std::function<std::string(const std::string& path, const std::string& value)> serviceSetting;
     // Called after each frame the script runs (e.g. to present a window while scripting).
     std::function<void()> afterFrame;
+    // Why the latest save of the record did not reach the disk, empty when it did; `quit` fails
+    // with it, so a run never ends as a success while its progress is lost.
+    std::function<std::string()> saveProblem;
 };
 
 class ScriptRunner {
   public:
     ScriptRunner(Engine::Runtime& rt, ScriptHooks hooks, std::ostream& out);
-    // Runs the whole script. Returns 0 when it ran to the end or reached `quit`, 1 on an error
-    // (reported on err).
+    // Runs the whole script. Returns 0 when it ran to the end or reached `quit` (and quitting
+    // saved the game), 1 on an error (reported on err).
     int Run(std::istream& script, const std::string& scriptName, std::ostream& err);
     bool quitReached() const { return quit_; }
 
