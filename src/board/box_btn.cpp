@@ -9,6 +9,7 @@
 #include "core/event_manager.h"
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
+#include "core/utility/saturating.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/particles.h"
@@ -48,7 +49,7 @@ void BoxBtn::Start() {
 
 void BoxBtn::UpdateUiOfButton() {
     auto* gm = GameManager::Instance();
-    lvSpawn = std::max((gm ? gm->HighestLevel() : 1) - 6, 1);
+    lvSpawn = std::max(Pellum::SaturatingAdd(gm ? gm->HighestLevel() : 1, -6), 1);
 }
 
 Engine::Routine BoxBtn::Timer_IE() {

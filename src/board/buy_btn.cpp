@@ -14,6 +14,7 @@
 #include "core/pool/object_pooler_manager.h"
 #include "core/service_links.h"
 #include "core/utility/game_utility.h"
+#include "core/utility/saturating.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/graphic.h"
@@ -63,7 +64,7 @@ void BuyBtn::Start() {
 }
 
 void BuyBtn::UpdateUiOfButton() {
-    lv = std::max(HighestLevelPurchar() - 5, 1);
+    lv = std::max(Pellum::SaturatingAdd(HighestLevelPurchar(), -5), 1);
     price = std::nearbyint(MatchManager::MathPriceTower(WasBoughtAmount()));
     if (priceTxt) priceTxt->text = Pellum::GameUtility::SimpleText(price, 1);
     const int level = static_cast<int>(lv);
@@ -102,7 +103,7 @@ void BuyBtn::SpawnBtn() {
     }
     gm->SetPlayerMoney(gm->PlayerMoney() - price);
     CreateTower();
-    SetWasBoughtAmount(WasBoughtAmount() + 1);
+    SetWasBoughtAmount(Pellum::SaturatingAdd(WasBoughtAmount(), 1));
     BoardCalls::PlaySfx(GameConfig::APPEAR_SOUND, 0.7f);
     BoardCalls::PlaySfx(GameConfig::TAP_SOUND, 0.7f);
     if (InTutorial()) BoardCalls::Tutorial(TutorialSignal::Tutorial_BuyTowerSuccess);

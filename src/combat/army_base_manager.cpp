@@ -11,6 +11,7 @@
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/utility/log_utils.h"
+#include "core/utility/saturating.h"
 #include "engine/core/json_data.h"
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
@@ -196,7 +197,8 @@ void ArmyBaseManager::ArmyBaseDestroy() {
     armyBaseIsDestroyed = true;
     StartRoutine(BrokenVfx_IE());
     StartRoutine(BrokenBaseWall_IE());
-    if (auto* gm = GameManager::Instance()) ++gm->m_PlayerData.numGameLose;
+    if (auto* gm = GameManager::Instance())
+        gm->m_PlayerData.numGameLose = Pellum::SaturatingAdd(gm->m_PlayerData.numGameLose, 1);
 }
 
 void ArmyBaseManager::ShowVfx(Engine::GameObject* obj) {

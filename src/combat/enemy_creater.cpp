@@ -16,6 +16,7 @@
 #include "core/quest_messages.h"
 #include "core/utility/game_utility.h"
 #include "core/utility/log_utils.h"
+#include "core/utility/saturating.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -88,7 +89,7 @@ void EnemyCreater::Start() {
 const LevelSO* EnemyCreater::LevelFor(int gameIndex) const {
     if (levelSOs.empty()) return nullptr;
     const int n = static_cast<int>(levelSOs.size());
-    const int i = std::clamp(std::min(gameIndex, n) - 1, 0, n - 1);
+    const int i = std::clamp(gameIndex, 1, n) - 1;
     return &levelSOs[static_cast<std::size_t>(i)];
 }
 
@@ -141,7 +142,7 @@ Engine::Routine EnemyCreater::SpawnLevel(const LevelSO& levelSO) {
             co_await Engine::NextFrame();
 
         QuestMessageHandler();
-        if (gm) gm->SetWaveIndex(gm->WaveIndex() + 1);
+        if (gm) gm->SetWaveIndex(Pellum::SaturatingAdd(gm->WaveIndex(), 1));
         enemyKilled = 0;
         runningWave = -1;
         if (auto* base = ArmyBaseManager::Instance()) base->ShowConfettiVfx();
@@ -233,7 +234,7 @@ Engine::Routine EnemyCreater::ShowLog_IE(float time, std::string text) {
 }
 
 void EnemyCreater::FireBaseCheck() {
-    const int n = BattleFlags::ViritalWave() + 1;
+    const int n = Pellum::SaturatingAdd(BattleFlags::ViritalWave(), 1);
     const std::string key = fmt::format("WasStartedWave{}", n);
     auto& prefs = runtime().prefs();
     if (prefs.GetInt(key, 0) != 0) return;
@@ -259,7 +260,8 @@ float EnemyCreater::GetConstEarn(int _gameId, int _waveId) const {
 float EnemyCreater::GetWinReward(int _gameId, int _waveId) const {
     // Called after the index advanced: wave w − 1 was just won. Index 0 means the previous level
     // ended; its ninth wave is read, as the end card has always done.
-    const Wave* w = _waveId == 0 ? WaveAt(_gameId - 1, 8) : WaveAt(_gameId, _waveId - 1);
+    const Wave* w = _waveId == 0 ? WaveAt(Pellum::SaturatingAdd(_gameId, -1), 8)
+                                 : WaveAt(_gameId, Pellum::SaturatingAdd(_waveId, -1));
     return w ? w->rewardWin : 0.0f;
 }
 

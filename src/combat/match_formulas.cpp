@@ -1,10 +1,12 @@
 #include "combat/match_formulas.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "combat/enemy_creater.h"
 #include "core/game_manager/game_manager.h"
+#include "core/utility/saturating.h"
 
 namespace Ostmere {
 
@@ -38,11 +40,11 @@ double MatchFormulas::MathCoinEarnWhenEnemyDie() {
 }
 
 int MatchFormulas::GetViritalWave(int waveIndex, int gameIndex) {
-    return waveIndex + 10 * gameIndex - 10;
+    return Pellum::SaturateToInt(std::int64_t{waveIndex} + 10 * std::int64_t{gameIndex} - 10);
 }
 
 int MatchFormulas::MathLevel(int gameId, int waveId) {
-    return waveId + 10 * gameId - 9;
+    return Pellum::SaturateToInt(std::int64_t{waveId} + 10 * std::int64_t{gameId} - 9);
 }
 
 }  // namespace Ostmere

@@ -1,5 +1,7 @@
 #include "ui/back_ground_controller.h"
 
+#include <cstdint>
+
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "engine/render/sprite_renderer.h"
@@ -12,7 +14,7 @@ namespace Ostmere {
 std::pair<int, int> BackGroundController::MapIndexes(int gameIndex, int mapCount) {
     if (mapCount <= 0) return {0, 0};
     // A level below 1 (a damaged record) still lands on a map rather than a negative index.
-    int i = ((gameIndex - 1) % mapCount + mapCount) % mapCount;
+    int i = static_cast<int>(((std::int64_t{gameIndex} - 1) % mapCount + mapCount) % mapCount);
     int j = i + 1 == mapCount ? 0 : i + 1;
     return {i, j};
 }

@@ -9,6 +9,7 @@
 #include "core/game_config.h"
 #include "core/game_manager/game_manager.h"
 #include "core/utility/game_utility.h"
+#include "core/utility/saturating.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/particles.h"
@@ -214,7 +215,7 @@ void GameWinUIHandler::SetProgressBar() {
         bar->SetIconMap(bg->currentIconMap, bg->nextIconMap);
         bar->SetMapName(bg->currentMapName, bg->nextMapName);
     }
-    bar->SetinitState(WaveIndex() - 1);
+    bar->SetinitState(Pellum::SaturatingAdd(WaveIndex(), -1));
 }
 
 void GameWinUIHandler::ProgressBarAction() {
@@ -233,7 +234,7 @@ void GameWinUIHandler::OnCoinAnimEnd() {
     const int wave = WaveIndex();
     if (wave == 10 && gm) {
         gm->SetWaveIndex(0);
-        gm->SetGameIndex(gm->GameIndex() + 1);  // also saves the record
+        gm->SetGameIndex(Pellum::SaturatingAdd(gm->GameIndex(), 1));  // also saves the record
         ReloadLevel();
         return;
     }
@@ -293,8 +294,9 @@ void GameLoseUIHandler::MathReward() {
 
 void GameLoseUIHandler::MathWadeId() {
     if (auto* t = waveIdTxt.Get())
-        t->text =
-            fmt::format("Wave {}", MatchManager::GetViritalWave(WaveIndex(), GameIndex()) + 1);
+        t->text = fmt::format(
+            "Wave {}",
+            Pellum::SaturatingAdd(MatchManager::GetViritalWave(WaveIndex(), GameIndex()), 1));
 }
 
 void GameLoseUIHandler::SetProgressBar() {
@@ -308,7 +310,7 @@ void GameLoseUIHandler::SetProgressBar() {
 }
 
 void GameLoseUIHandler::CheckFireBase() {
-    int n = MatchManager::GetViritalWave(WaveIndex(), GameIndex()) + 1;
+    int n = Pellum::SaturatingAdd(MatchManager::GetViritalWave(WaveIndex(), GameIndex()), 1);
     SendEvent(fmt::format("Fail_Level_{}", n), "FailLevel", n);
 }
 

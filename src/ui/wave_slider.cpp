@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "combat/match_formulas.h"
 #include "combat/heath_bar.h"
 #include "core/event_manager.h"
 #include "core/game_manager/game_manager.h"
+#include "core/utility/saturating.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -95,10 +97,12 @@ void WaveSliderController::InitNewWave(int _id, int _totalEnemy) {
         bar->SetHealth(0, false);
     }
     currentEnemy = 0;
-    if (auto* t = waveIdTxtType1.Get()) t->text = fmt::format("Wave {}", waveIndex + 1);
-    if (auto* c = t1IconCurrent.Get()) c->IconUpdate(waveIndex + 1);
-    if (auto* n = t1IconNext.Get()) n->IconUpdate(waveIndex + 2);
-    if (auto* t = waveIdTxtType2.Get()) t->text = fmt::format("Wave {}", _id + gameIndex * 10 - 9);
+    const int waveNumber = Pellum::SaturatingAdd(waveIndex, 1);
+    if (auto* t = waveIdTxtType1.Get()) t->text = fmt::format("Wave {}", waveNumber);
+    if (auto* c = t1IconCurrent.Get()) c->IconUpdate(waveNumber);
+    if (auto* n = t1IconNext.Get()) n->IconUpdate(Pellum::SaturatingAdd(waveNumber, 1));
+    if (auto* t = waveIdTxtType2.Get())
+        t->text = fmt::format("Wave {}", MatchFormulas::MathLevel(gameIndex, _id));
     for (std::size_t i = 0; i < waveSliderType_2s.size(); ++i) {
         WaveSliderType_2* marker = waveSliderType_2s[i].Get();
         if (!marker) continue;

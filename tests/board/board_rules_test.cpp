@@ -1,6 +1,7 @@
 // The board's arithmetic and timers: cells, prices, buy and box levels, super mode, boxes that open
 // by themselves, the record one frame after a change, and which turrets the merge hint lights.
 #include <cmath>
+#include <limits>
 
 #include "board/board_links.h"
 #include "board/box_btn.h"
@@ -23,6 +24,22 @@ TEST(BoardFormulas, PricesAndWavesInSinglePrecision) {
     EXPECT_EQ(Ostmere::MatchManager::GetViritalWave(3, 2), 13);
     EXPECT_EQ(Ostmere::MatchManager::MathLevel(1, 0), 1);
     EXPECT_EQ(Ostmere::MatchManager::MathLevel(2, 4), 15);
+}
+
+TEST(BoardFormulas, WaveCountsOfAnyIntegerRecordSaturate) {
+    // A damaged or edited save may hold any 32-bit level and wave index.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int wave, game, viritalWave, mathLevel;
+    };
+    for (const Case& c :
+         {Case{kMax, kMax, kMax, kMax}, Case{0, kMax, kMax, kMax}, Case{kMax, 1, kMax, kMax},
+          Case{kMin, kMin, kMin, kMin}, Case{0, kMin, kMin, kMin}, Case{kMin, 1, kMin, kMin + 1}}) {
+        EXPECT_EQ(Ostmere::MatchManager::GetViritalWave(c.wave, c.game), c.viritalWave)
+            << c.wave << " " << c.game;
+        EXPECT_EQ(Ostmere::MatchManager::MathLevel(c.game, c.wave), c.mathLevel)
+            << c.wave << " " << c.game;
+    }
 }
 
 TEST(BoardFormulas, PricesStayNumbersPastTheFloatRange) {
@@ -94,7 +111,18 @@ TEST_P(LevelTest, BuyAndBoxLevelsFollowTheHighestTurret) {
 }
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTest,
                          ::testing::Values(LevelCase{1, 1, 1}, LevelCase{7, 2, 1},
-                                           LevelCase{10, 5, 4}));
+                                           LevelCase{10, 5, 4},
+                                           LevelCase{std::numeric_limits<int>::min(), 1, 1}));
+
+TEST_F(BoardFixture, APurchaseCounterAtTheIntLimitStaysThere) {
+    gm->SetWasBought(std::numeric_limits<int>::max());
+    Build({}, {});
+    auto* buy = rt->Find("BuyBtn")->GetComponent<Ostmere::BuyBtn>();
+    gm->SetPlayerMoney(1e39);  // the price is the largest float
+    buy->SpawnBtn();
+    EXPECT_EQ(gm->WasBought(), std::numeric_limits<int>::max());
+    EXPECT_LT(gm->PlayerMoney(), 1e39);  // it was a real purchase
+}
 
 TEST_F(BoardFixture, BoxDeliversAfterItsCooldownAndTheCrateOpensBy5Point2Seconds) {
     Build({}, {});

@@ -1,4 +1,6 @@
 // The army base: blows, the wall they shake, the fall, the thresholds, upgrades and the bar.
+#include <limits>
+
 #include "combat/army_base_manager.h"
 #include "combat/heath_bar.h"
 #include "combat_fixture.h"
@@ -63,6 +65,14 @@ TEST_F(BaseTest, BlowsCutHealthAndABlowLargerThanTheRestFellsTheBaseOnce) {
     base->TakeDamege(10, {0, 3, 0});
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(base->ArmyBaseHealth(), 0);
+}
+
+TEST_F(BaseTest, TheLostWaveCounterStopsAtTheIntLimit) {
+    Base();
+    gm->m_PlayerData.numGameLose = std::numeric_limits<int>::max();
+    base->TakeDamege(500, {0, 3, 0});
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(gm->m_PlayerData.numGameLose, std::numeric_limits<int>::max());
 }
 
 TEST_F(BaseTest, BlowsAreIgnoredOnceTheMatchHasEnded) {

@@ -150,3 +150,22 @@ TEST_F(GameManagerTest, DamagedSaveStartsAFreshGameAndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, ProgressOfAnyIntegerRecordSaturates) {
+    Launch();
+    Frames(1);
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int game, wave, progress;
+    };
+    for (const Case& c : {Case{1, 3, 3}, Case{kMax, 0, kMax}, Case{kMax, kMax, kMax},
+                          Case{kMin, 0, kMin}, Case{1, kMin, kMin}}) {
+        Manager().m_PlayerData.gameIndex = c.game;
+        Manager().m_PlayerData.waveIndex = c.wave;
+        EXPECT_EQ(Manager().Progress(), c.progress) << c.game << " " << c.wave;
+    }
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 // The banner's restart, the wave strip's icons, markers and kill bar, and the money counter.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "event_test_access.h"
 
 #include "combat/effect_manager.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "match_fixture.h"
+#include "ui/back_ground_controller.h"
 #include "ui/game_play_ui_controller.h"
 #include "ui/hud_scene.h"
 #include "ui/show_ui_log.h"
@@ -131,6 +135,37 @@ TEST_F(WaveStripTest, FourthAndTenthWaveIconsAndLabels) {
     EXPECT_EQ(w.t1IconCurrent->iconType, WaveSliderT1Type::Boss);
     EXPECT_EQ(w.t1IconNext->iconType, WaveSliderT1Type::NextMap);
     EXPECT_EQ(w.WaveLabel(), "Wave 10");
+}
+
+TEST_F(WaveStripTest, LabelsOfAnyIntegerRecordSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int game, wave;
+        const char* current;
+        const char* overall;
+    };
+    auto& w = Strip(10);
+    for (const Case& c : {Case{kMax, kMax, "Wave 2147483647", "Wave 2147483647"},
+                          Case{kMin, kMin, "Wave -2147483647", "Wave -2147483648"},
+                          Case{1, kMax, "Wave 2147483647", "Wave 2147483647"}}) {
+        Record().gameIndex = c.game;
+        Record().waveIndex = c.wave;
+        Engine::EventTestAccess::Raise(Ostmere::EventManager::OnStartNewWave(), c.wave, 5);
+        EXPECT_EQ(w.waveIdTxtType1->text, c.current) << c.game << " " << c.wave;
+        EXPECT_EQ(w.waveIdTxtType2->text, c.overall) << c.game << " " << c.wave;
+    }
+}
+
+TEST(MapChoice, EveryLevelIndexLandsOnAMapAndTheNextOne) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int gameIndex, current, next;
+    };
+    for (const Case& c : {Case{1, 0, 1}, Case{2, 1, 0}, Case{3, 0, 1}, Case{0, 1, 0},
+                          Case{kMax, 0, 1}, Case{kMin, 1, 0}})
+        EXPECT_EQ(Ostmere::BackGroundController::MapIndexes(c.gameIndex, 2),
+                  std::make_pair(c.current, c.next))
+            << c.gameIndex;
 }
 
 TEST_F(WaveStripTest, MarkersGreyTheWavesToComeAndBlinkTheCurrent) {

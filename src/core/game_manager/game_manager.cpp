@@ -7,6 +7,7 @@
 #include "core/quest_messages.h"
 #include "core/service_links.h"
 #include "core/user_data/save_file.h"
+#include "core/utility/saturating.h"
 #include "engine/core/json_data.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
@@ -90,7 +91,7 @@ void GameManager::SetWasBought(int value) {
 void GameManager::SetHighestLevel(int value) {
     m_PlayerData.highestLevel = value;
     // A new buy level starts at the counter of the level below it, so the price does not drop.
-    while (static_cast<int>(m_PlayerData.wasBoughts.size()) < value - 5)
+    while (static_cast<std::int64_t>(m_PlayerData.wasBoughts.size()) < std::int64_t{value} - 5)
         m_PlayerData.wasBoughts.push_back(WasBought());
 }
 
@@ -315,7 +316,8 @@ Engine::Routine GameManager::Loading(std::string loadScene) {
 // ---- advertisements ----
 
 int GameManager::Progress() const {
-    return 10 * m_PlayerData.gameIndex + m_PlayerData.waveIndex - 10;
+    return Pellum::SaturateToInt(10 * std::int64_t{m_PlayerData.gameIndex} +
+                                 m_PlayerData.waveIndex - 10);
 }
 
 namespace {
