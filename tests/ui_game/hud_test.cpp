@@ -159,13 +159,13 @@ TEST_F(WaveStripTest, LabelsOfAnyIntegerRecordSaturate) {
 TEST(MapChoice, EveryLevelIndexLandsOnAMapAndTheNextOne) {
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
     struct Case {
-        int gameIndex, current, next;
+        int gameIndex, maps, current, next;
     };
-    for (const Case& c : {Case{1, 0, 1}, Case{2, 1, 0}, Case{3, 0, 1}, Case{0, 1, 0},
-                          Case{kMax, 0, 1}, Case{kMin, 1, 0}})
-        EXPECT_EQ(Ostmere::BackGroundController::MapIndexes(c.gameIndex, 2),
+    for (const Case& c : {Case{1, 2, 0, 1}, Case{2, 2, 1, 0}, Case{3, 2, 0, 1}, Case{0, 2, 1, 0},
+                          Case{kMax, 3, 0, 1}, Case{kMin, 3, 0, 1}, Case{kMin + 1, 3, 1, 2}})
+        EXPECT_EQ(Ostmere::BackGroundController::MapIndexes(c.gameIndex, c.maps),
                   std::make_pair(c.current, c.next))
-            << c.gameIndex;
+            << c.gameIndex << " of " << c.maps;
 }
 
 TEST_F(WaveStripTest, MarkersGreyTheWavesToComeAndBlinkTheCurrent) {
