@@ -58,6 +58,7 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 
 TEST_F(PrefsTest, AFloatNoFloatCanHoldCostsThatEntryOnly) {
     Engine::RuntimeOptions o;
+    o.referenceCanvas = TestSupport::kTestCanvas;
     o.quietLog = true;
     Engine::Runtime rt(o);
     // Beyond the float range, and what an earlier build wrote for an infinite float.
