@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "app/bench/stress.h"
 #include "app/bot/bot_run.h"
@@ -31,12 +32,17 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--assets", assetsDir, "Folder holding data/ and assets/ (default: found automatically)");
     app.add_option("--seed", seed, "Seed of the game's random generator");
     app.add_flag("--headless", headless, "Run without a window (needs --script)");
-    app.add_option("--script", script, "Scripted play: a file of commands, or - for standard input");
+    app.add_option("--script", script,
+                   "Scripted play: a file of commands, or - for standard input");
     app.add_flag("--demo", demo, "Show the engine demo scene instead of the game");
     app.add_flag("--bot", bot, "Headless: the bot plays and prints one JSON line per wave");
     app.add_option("--waves", botWaves, "Waves the bot plays (default 50)")
         ->check(CLI::Range(1, 100000));
     app.add_flag("--bench", bench, "Headless: the stress benchmark, ending with a JSON line");
+    std::optional<int> fromReminder;
+    app.add_option("--from-reminder", fromReminder,
+                   "This start was caused by tapping the reminder with this identifier (a desktop "
+                   "launcher passes it); no new reminder is set during the run");
 
     auto* save = app.add_subcommand("save", "Inspect or write save files");
     save->require_subcommand(1);
@@ -123,17 +129,20 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     if (headless && script.empty()) {
-        std::cerr << "ostmere: --headless needs --script FILE (or - for standard input), --bot or --bench\n\n"
+        std::cerr << "ostmere: --headless needs --script FILE (or - for standard input), --bot or "
+                     "--bench\n\n"
                   << app.help();
         return 2;
     }
 
     AppOptions options;
-    options.dataFolder = dataDir.empty() ? Engine::DefaultDataFolder() : std::filesystem::path(dataDir);
+    options.dataFolder =
+        dataDir.empty() ? Engine::DefaultDataFolder() : std::filesystem::path(dataDir);
     options.resourceRoot = Engine::LocateResourceRoot(argv[0], assetsDir);
     options.seed = seed;
     options.headless = headless || !script.empty();
     if (demo) options.firstScene = "Demo";
+    options.fromReminder = fromReminder;
     try {
         if (options.headless) return RunHeadless(options, script);
         return RunWindowed(options);

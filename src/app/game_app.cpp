@@ -16,6 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/ui/ui_find.h"
 #include "platform/local/local_context.h"
+#include "platform/local/local_notifications.h"
 #include "platform/services.h"
 #include "scenes/scene_registry.h"
 
@@ -40,6 +41,10 @@ std::unique_ptr<Engine::Runtime> CreateGame(const AppOptions& options) {
     std::string fontProblem;
     if (!InstallTextLayout(*rt, &fontProblem)) Engine::LogWarning("text layout: {}", fontProblem);
     Scenes::RegisterAll(*rt);
+    if (options.fromReminder)
+        if (auto* local = dynamic_cast<Platform::LocalNotifications*>(
+                Platform::Services().notifications.get()))
+            local->SetLaunchIntent(*options.fromReminder);
     rt->LoadScene(options.firstScene);
     return rt;
 }

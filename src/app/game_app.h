@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -11,12 +12,15 @@
 namespace Ostmere::App {
 
 struct AppOptions {
-    std::filesystem::path dataFolder;    // empty: the default per-user folder
-    std::filesystem::path resourceRoot;  // empty: found next to the executable or in the source tree
+    std::filesystem::path dataFolder;  // empty: the default per-user folder
+    std::filesystem::path
+        resourceRoot;  // empty: found next to the executable or in the source tree
     std::uint64_t seed = 1;
     bool headless = false;
     bool quietLog = false;
     std::string firstScene = "Startup";
+    // The identifier of the reminder whose tap started the game, if one did.
+    std::optional<int> fromReminder;
 };
 
 // A runtime with the game's scenes registered and the first scene on its way. Throws

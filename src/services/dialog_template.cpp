@@ -79,7 +79,7 @@ const PanelSpec kPanels[] = {
      "SimplePanel",
      "Thank You!",
      "ui/IconHeart",
-     "Thanks for your feedback!\nWe will keep making it better.",
+     "Thanks for your feedback!\nWe will keep improving!",
      true,
      {"DialogOkBtn", "OK", "ui/BtnYellow", Close},
      {}},

@@ -23,13 +23,8 @@ void RateController::Start() {
         RateItemHandler* star = m_RateItems[i].Get();
         if (!star) continue;
         star->m_Index = static_cast<int>(i);
-        tokens_.push_back(star->OnRateClick.Add([this](int index) { OnRateItemClick(index); }));
+        clicks_.push_back(star->OnRateClick.Connect([this](int index) { OnRateItemClick(index); }));
     }
-}
-
-void RateController::OnDestroy() {
-    // The stars are children of this panel and go with it; their events die with them.
-    tokens_.clear();
 }
 
 namespace {

@@ -28,7 +28,7 @@ class RateItemHandler : public Engine::Component {
     int m_Index = 0;
     bool m_IsEnable = false;  // lit; the starting value is designer data
 
-    Engine::Event<int> OnRateClick;
+    Engine::OwnedEvent<void(int), RateItemHandler> OnRateClick;
 
     // Bound to the star's button.
     void OnClick() { OnRateClick.Raise(m_Index); }
@@ -45,10 +45,10 @@ class RateController : public Engine::Component {
     int LitCount() const;
 
     void Start() override;
-    void OnDestroy() override;
 
   private:
-    std::vector<Engine::EventToken> tokens_;
+    // Made when the panel starts and kept for its life (a closed dialog is destroyed).
+    std::vector<Engine::Connection> clicks_;
 };
 
 }  // namespace Corvane

@@ -52,12 +52,12 @@ TEST(ReminderTime, IsTheNextHalfPastTenLocalTime) {
 class ReminderTest : public ServicesFixture {
   protected:
     WallTime startAt = LocalAt(0, 10, 29, 0);
-    std::optional<Ostmere::Platform::NotificationIntent> intent;
+    std::optional<int> tappedReminder;  // the id the launcher passes
     std::string notificationsPref = "<unset>";
 
     void BeforeManager() override {
         clock->now = startAt;
-        if (intent) Stand().SetLaunchIntent(*intent);
+        if (tappedReminder) Stand().SetLaunchIntent(*tappedReminder);
         if (notificationsPref != "<unset>")
             rt->prefs().SetString("notifications", notificationsPref);
     }
@@ -117,14 +117,14 @@ TEST_F(ReminderTest, TheSettingsFileGivesTheTexts) {
 TEST_F(ReminderTest, AStartCausedByTheReminderSchedulesNothing) {
     Run();
     // The next day's reminder went off at 10:30, and the player tapped it a minute later.
-    intent =
-        Ostmere::Platform::NotificationIntent{.id = 1,
-                                              .channel = "ostmere.desktop_notify_daily_reminder",
-                                              .notification = "We miss you!"};
+    tappedReminder = File()["scheduled"][0]["id"].get<int>();
     startAt = LocalAt(1, 10, 31, 0);
     Run();
     EXPECT_EQ(File()["scheduled"].size(), 0u);
-    EXPECT_EQ(NotificationHandler::Handled_Ids(), std::vector<std::string>{"1"});
+    EXPECT_EQ(NotificationHandler::Handled_Ids(),
+              std::vector<std::string>{std::to_string(*tappedReminder)});
+    EXPECT_EQ(Stand().GetLastNotificationIntent()->channel,
+              "ostmere.desktop_notify_daily_reminder");
     // The same tap already handled in this run: the next set-up schedules as usual.
     NotificationHandler::NotificationInitialize();
     ASSERT_EQ(File()["scheduled"].size(), 1u);

@@ -126,6 +126,18 @@ void LocalNotifications::CancelAllScheduledNotifications() {
     Save();
 }
 
+void LocalNotifications::SetLaunchIntent(int id) {
+    NotificationIntent intent;
+    intent.id = id;
+    for (const char* list : {"displayed", "scheduled"})
+        for (const auto& n : doc_[list])
+            if (n.value("id", -1) == id) {
+                intent.channel = n.value("channel", "");
+                intent.notification = n.value("title", "");
+            }
+    intent_ = std::move(intent);
+}
+
 std::optional<NotificationIntent> LocalNotifications::GetLastNotificationIntent() {
     CatchUp();
     return intent_;

@@ -47,6 +47,8 @@ class LocalNotifications : public ILocalNotifications {
 
     // The run was started by a tap on this notification (the launcher says so).
     void SetLaunchIntent(NotificationIntent intent) { intent_ = std::move(intent); }
+    // The same by identifier: channel and title come from the record when it knows the id.
+    void SetLaunchIntent(int id);
     void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
     // Moves every scheduled notification whose time has come to the displayed list and presents
     // it. Runs by itself about once a second of real time.
