@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -64,6 +65,16 @@ TEST(Event, ConnectionRemovesItsHandlerWhenItGoesAndMayOutliveTheEvent) {
     EXPECT_FALSE(kept.Connected());
     kept.Disconnect();  // harmless
     EXPECT_EQ(calls, (std::vector<int>{1, 10, 2}));
+}
+
+TEST(Event, AHandlerMayDestroyTheEventItRunsFor) {
+    auto e = std::make_unique<Event<>>();
+    int later = 0;
+    auto first = e->Connect([&] { e.reset(); });
+    auto second = e->Connect([&] { ++later; });
+    e->Raise();
+    EXPECT_EQ(later, 0);
+    EXPECT_FALSE(second.Connected());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Multicast events. Handlers run in the order they were added. Adding or removing while the event
 // is being raised is safe: a handler added during a raise first runs on the next raise, and a
-// removed handler is never called again, not even later in the raise that removed it.
+// removed handler is never called again, not even later in the raise that removed it. A handler
+// may even destroy the event: the raise then ends without calling the others.
 //
 // Subscribers hold the Connection that Connect returns: it removes exactly that handler when it is
 // destroyed or reassigned, so a listener that goes away can never be called again, and it is safe
@@ -70,6 +71,7 @@ class Event {
     using Handler = InplaceFunction<void(Args...), 48>;
 
     Event() : core_(std::make_shared<Core>()) {}
+    ~Event() { Clear(); }  // a raise still running calls nobody more
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -83,7 +85,9 @@ class Event {
     // Returns whether a handler with that token was still registered.
     bool Remove(EventToken token) { return core_->Remove(token); }
     void Raise(Args... args) {
-        Core& c = *core_;
+        // Held for the raise: a handler may destroy the event's owner, and the event with it.
+        const std::shared_ptr<Core> keep = core_;
+        Core& c = *keep;
         ++c.raising;
         const std::size_t count = c.handlers.size();
         for (std::size_t i = 0; i < count; ++i) {
