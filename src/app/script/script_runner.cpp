@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/runtime.h"
 #include "engine/core/state_report.h"
@@ -43,18 +44,6 @@ std::string RestAfterWords(std::string_view line, std::size_t n) {
     }
     if (pos == std::string_view::npos) return {};
     return std::string(line.substr(pos, line.find_last_not_of(kSpace) + 1 - pos));
-}
-
-// A word as an error message shows it: control bytes written as \xNN, so none cuts the line.
-std::string Shown(std::string_view word) {
-    std::string out;
-    for (unsigned char c : word) {
-        if (c < 0x20 || c == 0x7f)
-            out += fmt::format("\\x{:02x}", c);
-        else
-            out += static_cast<char>(c);
-    }
-    return out;
 }
 
 bool ParseFloat(const std::string& s, float& out) {
@@ -298,7 +287,7 @@ std::string ScriptRunner::Execute(const std::string& line) {
         if (!err.empty()) return "screenshot: " + err;
         return {};
     }
-    return fmt::format("unknown command '{}'", Shown(cmd));
+    return fmt::format("unknown command '{}'", Engine::EscapeControlCharacters(cmd));
 }
 
 }  // namespace Ostmere::App

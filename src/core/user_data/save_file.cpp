@@ -18,23 +18,11 @@ std::string SaveError(const fs::path& path, const std::string& error) {
     return fmt::format("The game could not be saved to {}: {}", path.string(), error);
 }
 
-// Member names come from the file; a damaged one may hold anything.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f)
-            out += fmt::format("\\x{:02x}", c);
-        else
-            out += static_cast<char>(c);
-    }
-    return out;
-}
-
 std::string NameList(const std::vector<std::string>& names) {
     constexpr std::size_t kShown = 6;
     std::string out;
     for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
-        out += fmt::format("{}{}", i ? ", " : "", Printable(names[i]));
+        out += fmt::format("{}{}", i ? ", " : "", Engine::EscapeControlCharacters(names[i]));
     if (names.size() > kShown) out += fmt::format(" and {} more", names.size() - kShown);
     return out;
 }
