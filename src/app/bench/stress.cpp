@@ -37,6 +37,9 @@ constexpr int kWarmFrames = 300;
 constexpr int kBattleFrames = 600;
 constexpr int kCardFrames = 360;  // the win card's opening and then the open card
 constexpr int kSimFrames = 1800;
+// Counted in frames of their own after the timed ones, so the counting costs no timed frame.
+constexpr int kCountedFrames = 120;
+constexpr double kOverdrawBudget = 3.0;  // screens of the canvas a battle frame covers
 
 struct Spread {
     double median = 0, p99 = 0;
@@ -186,6 +189,21 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     }
     const int drawCalls = fe->renderer().stats().drawCalls;
 
+    // ---- the same battle, its pixels counted ----
+    std::vector<double> overdraw, blended;
+    overdraw.reserve(kCountedFrames);
+    blended.reserve(kCountedFrames);
+    fe->renderer().CountOverdraw(true);
+    for (int i = 0; i < kCountedFrames; ++i) {
+        timer.Frame(r);
+        const double screen = static_cast<double>(timer.width()) * timer.height();
+        const App::CoveredPixels& c = fe->renderer().stats().covered;
+        overdraw.push_back(static_cast<double>(c.total()) / screen);
+        blended.push_back(static_cast<double>(c.blended) / screen);
+    }
+    fe->renderer().CountOverdraw(false);
+    const double worstOverdraw = *std::max_element(overdraw.begin(), overdraw.end());
+
     // ---- the same battle, not drawn: how fast the game simulates ----
     for (auto& t : MatchManager::Instance()->currentTowers)
         if (t) t->BoostStat();
@@ -205,6 +223,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     if (const char* shot = std::getenv("OSTMERE_BENCH_SCREENSHOT")) fe->Screenshot(r, shot);
 
     const Spread l = SpreadOf(logic), d = SpreadOf(draw), b = SpreadOf(bare);
+    const Spread o = SpreadOf(overdraw), bl = SpreadOf(blended);
     const double allocsPerFrame = static_cast<double>(battleAllocs) / kBattleFrames;
     const double rss = PeakRssMb();
     auto verdict = [](bool ok) { return ok ? "met" : "NOT met"; };
@@ -220,6 +239,12 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         "drawing median {:7.3f} ms  p99 {:7.3f} ms   (draw, read back, present; budget <= 4 x "
         "bare: {})\n",
         d.median, d.p99, verdict(d.median <= 4 * b.median));
+    out << fmt::format(
+        "overdraw median {:.3f} screens (the worst frame {:.3f}), of them blended {:.3f}, copied "
+        "{:.3f}   (pixels covered by every triangle a battle frame submits; budget <= {:.1f}: "
+        "{})\n",
+        o.median, worstOverdraw, bl.median, o.median - bl.median, kOverdrawBudget,
+        verdict(o.median <= kOverdrawBudget));
     out << fmt::format("bare    median {:7.3f} ms  p99 {:7.3f} ms   (clear, read back, present)\n",
                        b.median, b.p99);
     out << fmt::format(
@@ -238,6 +263,8 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     j["draw_ms_median"] = d.median;
     j["draw_ms_p99"] = d.p99;
     j["bare_ms_median"] = b.median;
+    j["overdraw_screens"] = o.median;
+    j["blended_screens"] = bl.median;
     j["allocs_per_frame"] = allocsPerFrame;
     j["peak_rss_mb"] = rss;
     j["sim_speed"] = simSpeed;

@@ -64,8 +64,32 @@ void GeometryBatch::SetBlending(SDL_Texture* tex, bool blend) {
     SDL_SetTextureBlendMode(tex, wanted);
 }
 
+void GeometryBatch::SetClip(const SDL_Rect* r) {
+    Flush();
+    clipped_ = r != nullptr;
+    if (r) clip_ = *r;
+    SDL_RenderSetClipRect(renderer_, r);
+}
+
+void GeometryBatch::Count() {
+    SDL_Rect area = clip_;
+    if (!clipped_) {
+        area = {0, 0, 0, 0};
+        SDL_GetRendererOutputSize(renderer_, &area.w, &area.h);
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (texture_)
+        SDL_GetTextureBlendMode(texture_, &mode);
+    else
+        SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    const std::int64_t n = CountCoveredPixels(vertices_.data(), indices_.data(),
+                                              static_cast<int>(indices_.size()), area);
+    (mode == SDL_BLENDMODE_NONE ? covered_.copied : covered_.blended) += n;
+}
+
 void GeometryBatch::Flush() {
     if (!vertices_.empty()) {
+        if (counting_) Count();
         SDL_RenderGeometry(renderer_, texture_, vertices_.data(),
                            static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "app/render/overdraw_counter.h"
 #include "engine/core/math.h"
 
 namespace Ostmere::App {
@@ -34,19 +35,34 @@ class GeometryBatch {
     // Switches a texture between blended and plain copying (a software rasteriser skips reading
     // the screen back for plain copies), first sending what is queued with the old mode.
     void SetBlending(SDL_Texture* tex, bool blend);
-    // Sends what is queued. Call before anything that changes renderer state (clip rectangle).
+    // Sends what is queued. Call before anything that changes renderer state.
     void Flush();
+    // Sets (or with null clears) the clip rectangle, sending what is queued under the old one.
+    void SetClip(const SDL_Rect* r);
+    // While on, every flush counts the pixels its triangles cover inside the clip rectangle, as
+    // blended or copied by the texture's blend mode (the benchmark's overdraw figure; costs a
+    // little time, so it is off unless asked for).
+    void CountCoverage(bool on) { counting_ = on; }
+    const CoveredPixels& covered() const { return covered_; }
     int drawCalls() const { return drawCalls_; }
-    void ResetStats() { drawCalls_ = 0; }
+    void ResetStats() {
+        drawCalls_ = 0;
+        covered_ = {};
+    }
 
   private:
     void Use(SDL_Texture* tex);
+    void Count();
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int drawCalls_ = 0;
+    bool counting_ = false;
+    bool clipped_ = false;
+    SDL_Rect clip_{0, 0, 0, 0};
+    CoveredPixels covered_;
 };
 
 }  // namespace Ostmere::App

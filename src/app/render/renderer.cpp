@@ -40,8 +40,7 @@ Renderer::Renderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot)
 Renderer::~Renderer() = default;
 
 void Renderer::SetClip(const SDL_Rect* r) {
-    batch_.Flush();
-    SDL_RenderSetClipRect(renderer_, r);
+    batch_.SetClip(r);
 }
 
 void Renderer::Draw(Engine::Runtime& rt, const Engine::Viewport& vp) {
@@ -50,7 +49,7 @@ void Renderer::Draw(Engine::Runtime& rt, const Engine::Viewport& vp) {
     // A size change (full screen, a resize) reaches SDL's renderer only with the next events;
     // taking the drawable size now keeps this frame from drawing into the old viewport.
     SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     const SDL_Rect canvas = ToSdlRect(vp.area);
     const Engine::Camera* cam = Engine::MainCamera(rt);
     SDL_Color bg = ToSdlColor(cam ? cam->backgroundColor : Color::FromRgb(0x202020));
@@ -73,10 +72,10 @@ void Renderer::Draw(Engine::Runtime& rt, const Engine::Viewport& vp) {
     if (cam && cam->isActiveAndEnabled()) DrawWorld(rt, vp, *cam);
     batch_.Flush();
     ui_->Draw(rt, vp, canvas);
-    batch_.Flush();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     texts_.EndFrame();
     stats_.drawCalls = batch_.drawCalls();
+    stats_.covered = batch_.covered();
 }
 
 void Renderer::DrawWorld(Engine::Runtime& rt, const Engine::Viewport& vp,

@@ -38,6 +38,7 @@ struct RenderStats {
     int worldItems = 0;
     int uiItems = 0;
     int drawCalls = 0;
+    CoveredPixels covered;  // counted only while CountOverdraw is on
 };
 
 class Renderer {
@@ -58,6 +59,8 @@ class Renderer {
     TtfTextLayout* layout() { return layout_.get(); }
     SDL_Renderer* sdl() const { return renderer_; }
     const RenderStats& stats() const { return stats_; }
+    // Counts the pixels each frame's triangles cover, into stats().covered.
+    void CountOverdraw(bool on) { batch_.CountCoverage(on); }
 
     // Text drawn centred on a point (drawable pixels), as runs of colour. emPx: font size in
     // drawable pixels. Used for world texts and by the interface painter.
