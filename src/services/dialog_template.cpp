@@ -53,28 +53,28 @@ constexpr const char* kStarOn = "ui/StarOn";
 constexpr const char* kStarOff = "ui/StarOff";
 
 // What each kind shows. Kinds the game never opens are designer data all the same.
-struct ButtonSpec {
+struct DialogButton {
     const char* name;
     const char* label;
     const char* sprite;
     void (*press)(PopupController&);
 };
-struct PanelSpec {
+struct DialogPanel {
     PopupType type;
     const char* name;
     const char* title;
     const char* icon;
     const char* message;
     bool closeable;
-    ButtonSpec first;
-    ButtonSpec second;  // name null: none
+    DialogButton first;
+    DialogButton second;  // name null: none
 };
 
 void Close(PopupController& p) {
     p.OnClose();
 }
 
-const PanelSpec kPanels[] = {
+const DialogPanel kPanels[] = {
     {PopupType::SIMPLE,
      "SimplePanel",
      "Thank You!",
@@ -157,20 +157,20 @@ Engine::Text& Body(Engine::GameObject& obj, const std::string& text, float size)
 }
 
 void AddButton(Engine::Runtime& rt, Engine::GameObject& parent, PopupController& popup,
-               const ButtonSpec& spec, const RectDef& rect) {
-    auto& obj = Kit::UiNode(rt, spec.name, &parent, rect);
-    auto press = spec.press;
+               const DialogButton& def, const RectDef& rect) {
+    auto& obj = Kit::UiNode(rt, def.name, &parent, rect);
+    auto press = def.press;
     PopupController* p = &popup;
-    Kit::AddButton(obj, {.sprite = spec.sprite, .type = Engine::Image::Type::Sliced})
+    Kit::AddButton(obj, {.sprite = def.sprite, .type = Engine::Image::Type::Sliced})
         .onClick.Add([p, press] { press(*p); });
     auto& label = Kit::UiNode(rt, "Label", &obj, kRects.buttonTxt);
-    Kit::AddLabel(label, {.text = spec.label, .fontSize = 60});
+    Kit::AddLabel(label, {.text = def.label, .fontSize = 60});
 }
 
-void BuildStars(Engine::Runtime& rt, Engine::GameObject& panel, const PanelSpec& spec) {
+void BuildStars(Engine::Runtime& rt, Engine::GameObject& panel, const DialogPanel& def) {
     auto& rate = panel.AddComponent<RateController>();
     auto& message = Kit::UiNode(rt, "RateMessage", &panel, kRects.rateMessage);
-    Body(message, spec.message, 48);
+    Body(message, def.message, 48);
     const int count = 5;
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - (count - 1) / 2.0f) * kRects.starStep;
@@ -197,30 +197,30 @@ void BuildStars(Engine::Runtime& rt, Engine::GameObject& panel, const PanelSpec&
 }
 
 void BuildPanel(Engine::Runtime& rt, Engine::GameObject& frame, PopupController& popup,
-                const PanelSpec& spec) {
-    auto& panel = Kit::UiFill(rt, spec.name, &frame);
+                const DialogPanel& def) {
+    auto& panel = Kit::UiFill(rt, def.name, &frame);
     auto& pop = panel.AddComponent<CorvanePopup>();
-    pop.type = spec.type;
-    pop.isCloseable = spec.closeable;
+    pop.type = def.type;
+    pop.isCloseable = def.closeable;
     popup.m_Pops.push_back(pop.SelfRef<CorvanePopup>());
 
     auto& ribbon = Kit::UiNode(rt, "Ribbon", &panel, kRects.ribbon);
     Kit::AddImage(ribbon, {.sprite = "ui/PanelHeader", .preserveAspect = false});
     auto& title = Kit::UiNode(rt, "TitleTxt", &ribbon, kRects.ribbonTxt);
-    Kit::AddLabel(title, {.text = spec.title, .fontSize = 64, .color = kTitleText});
+    Kit::AddLabel(title, {.text = def.title, .fontSize = 64, .color = kTitleText});
 
-    if (spec.type == PopupType::RATE) {
-        BuildStars(rt, panel, spec);
+    if (def.type == PopupType::RATE) {
+        BuildStars(rt, panel, def);
     } else {
         auto& icon = Kit::UiNode(rt, "Icon", &panel, kRects.icon);
-        Kit::AddImage(icon, {.sprite = spec.icon});
+        Kit::AddImage(icon, {.sprite = def.icon});
         auto& message = Kit::UiNode(rt, "Message", &panel, kRects.message);
-        Body(message, spec.message, 46);
-        if (spec.second.name) {
-            AddButton(rt, panel, popup, spec.first, kRects.buttonLeft);
-            AddButton(rt, panel, popup, spec.second, kRects.buttonRight);
+        Body(message, def.message, 46);
+        if (def.second.name) {
+            AddButton(rt, panel, popup, def.first, kRects.buttonLeft);
+            AddButton(rt, panel, popup, def.second, kRects.buttonRight);
         } else {
-            AddButton(rt, panel, popup, spec.first, kRects.button);
+            AddButton(rt, panel, popup, def.first, kRects.button);
         }
     }
     panel.SetActive(false);
@@ -246,8 +246,8 @@ void BuildDialog(Engine::GameObject& root) {
                           .type = Engine::Image::Type::Sliced});
     popup.frame = Engine::RectOf(frame).SelfRef<Engine::RectTransform>();
 
-    for (const auto& spec : kPanels)
-        BuildPanel(rt, frame, popup, spec);
+    for (const auto& def : kPanels)
+        BuildPanel(rt, frame, popup, def);
 
     auto& close = Kit::UiNode(rt, "DialogCloseBtn", &frame, kRects.closeBtn);
     PopupController* p = &popup;
