@@ -17,6 +17,7 @@ import fx  # noqa: E402
 import ui  # noqa: E402
 import ads  # noqa: E402
 import skills  # noqa: E402
+import offers  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -31,7 +32,7 @@ def main():
     print(f"{len(art.entries)} drawings")
 
 
-MODULES = [enemies, base, maps, fx, ui, ads, skills]
+MODULES = [enemies, base, maps, fx, ui, ads, skills, offers]
 
 if __name__ == "__main__":
     main()
