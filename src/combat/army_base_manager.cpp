@@ -130,6 +130,7 @@ void ArmyBaseManager::Initialize() {
     if (!currentArmyBase && !armyBaseSOs.empty()) currentArmyBase = &armyBaseSOs.front();
     if (!currentArmyBase) return;
     if (auto* t = levelTxt.Get()) t->text = fmt::format("{}", currentArmyBase->level);
+    ShowLevelLook();
     SetArmyBaseHealth(currentArmyBase->health);
     maxHealth = currentArmyBase->health;
     if (heathBar) heathBar->SetMaxHealth(maxHealth);
@@ -269,6 +270,7 @@ void ArmyBaseManager::UpgradeBase() {
     currentArmyBase = next;
     if (auto* t = levelTxt.Get()) t->text = fmt::format("{}", next->level);
     if (auto* gm = GameManager::Instance()) gm->SetArmyBaseName(next->armyBaseName);
+    ShowLevelLook();
     refill_.Kill();
     SetArmyBaseHealth(next->health);
     maxHealth = next->health;
@@ -281,6 +283,22 @@ void ArmyBaseManager::UpgradeBase() {
         if (auto& t = CombatLinks::Current().tutorialSuccessUpgradeBase) t();
     bonusSkillOnWith50Per = false;
     upgradeBaseOnWith10Per = false;
+}
+
+std::string ArmyBaseManager::CornerKeyFor(const std::string& floorKey) {
+    const std::string floor = "Floor_";
+    const auto at = floorKey.rfind(floor);
+    if (at == std::string::npos) return {};
+    return floorKey.substr(0, at) + "Corner_" + floorKey.substr(at + floor.size());
+}
+
+void ArmyBaseManager::ShowLevelLook() {
+    if (!currentArmyBase || currentArmyBase->avatar.empty()) return;
+    if (auto* f = floorRenderer.Get()) f->sprite = currentArmyBase->avatar;
+    const std::string corner = CornerKeyFor(currentArmyBase->avatar);
+    if (corner.empty()) return;
+    for (auto& c : cornerRenderers)
+        if (auto* r = c.Get()) r->sprite = corner;
 }
 
 const ArmyBaseSO* ArmyBaseManager::GetNextLevel() const {

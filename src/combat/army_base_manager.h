@@ -73,6 +73,9 @@ class ArmyBaseManager : public Singleton<ArmyBaseManager> {
     std::vector<Engine::Ref<Engine::GameObject>> confettiVfx;
     std::vector<Engine::Ref<Engine::GameObject>> flags;
     Engine::Ref<Engine::GameObject> flameVfx;
+    // The level's look: its floor (the record's avatar) and the matching corner towers.
+    Engine::Ref<Engine::SpriteRenderer> floorRenderer;
+    std::vector<Engine::Ref<Engine::SpriteRenderer>> cornerRenderers;
     bool armyBaseIsDestroyed = false;
     int maxHealth = 0;
     int level = 1;
@@ -93,6 +96,10 @@ class ArmyBaseManager : public Singleton<ArmyBaseManager> {
     void HideFlags();
     void ShowFlameVfx();
     void ShowAttackRange() {}
+    // Dresses the fort in the current level's floor and corner towers.
+    void ShowLevelLook();
+    // "base/Floor_Lv2" -> "base/Corner_Lv2"; empty when the floor key is not of that form.
+    static std::string CornerKeyFor(const std::string& floorKey);
     // The wall facing an attacker at p: 0 top, 1 bottom, 2 right, 3 left.
     static int WallIndexFor(Engine::Vec3 p, Engine::Vec2 boxSize);
 

@@ -110,10 +110,12 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
     // A kinematic body that never moves: it is what reports enemies bumping into the walls.
     root.AddComponent<Engine::Rigidbody2D>(Engine::RigidbodyType2D::Kinematic);
     auto& box = root.AddComponent<Engine::BoxCollider2D>(kLayout.body);
-    Kit::AddSprite(Kit::WorldNode(rt, "Floor", &root),
-                   {.sprite = "base/Floor_Lv1", .size = kLayout.floor, .sortingOrder = -20});
+    auto& floor =
+        Kit::AddSprite(Kit::WorldNode(rt, "Floor", &root),
+                       {.sprite = "base/Floor_Lv1", .size = kLayout.floor, .sortingOrder = -20});
 
     auto& base = root.AddComponent<ArmyBaseManager>();
+    base.floorRenderer = floor.SelfRef<Engine::SpriteRenderer>();
     base.armyBaseSOs = data.bases;
     base.boxCollider = &box;
     for (const WallArt& w : kLayout.walls) {
@@ -128,8 +130,10 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
         base.baseWallVibrates.push_back(&v);
     }
     for (Engine::Vec3 c : kLayout.corners) {
-        Kit::AddSprite(Kit::WorldNode(rt, "Corner", &root, c),
-                       {.sprite = "base/Corner_Lv1", .size = kLayout.corner, .sortingOrder = -9});
+        auto& corner = Kit::AddSprite(
+            Kit::WorldNode(rt, "Corner", &root, c),
+            {.sprite = "base/Corner_Lv1", .size = kLayout.corner, .sortingOrder = -9});
+        base.cornerRenderers.push_back(corner.SelfRef<Engine::SpriteRenderer>());
         auto& broken = Kit::WorldNode(rt, "BrokenVfx", &root, c);
         Kit::AddBurst(broken, BaseEffect({.sprite = "fx/Explosion",
                                           .count = 1,

@@ -19,8 +19,8 @@ struct EventManagerStatics {
     Engine::OwnedEvent<void(), EnemyCreater> onWaveComplete;
     Engine::OwnedEvent<void(), ArmyBaseManager> onWaveFaile;
     Engine::OwnedEvent<void(), EnemyCreater> onLevelComplete;
-    Engine::OwnedEvent<void(), EventManager> onNewTurretToShopBtn;
-    Engine::OwnedEvent<void(), EventManager> onNewMonsterToBookBtn;
+    Engine::OwnedEvent<void(), EventManager, PreviewNewTowerUiHandlerType2> onNewTurretToShopBtn;
+    Engine::OwnedEvent<void(), EventManager, PreviewNewMonsterUIHandler> onNewMonsterToBookBtn;
     Engine::OwnedEvent<void(), EnemyCreater> onShowTutorialUseSkill;
 
     // The one empty handler each event starts with.
@@ -76,10 +76,12 @@ Engine::OwnedEvent<void(), ArmyBaseManager>& EventManager::OnWaveFaile() {
 Engine::OwnedEvent<void(), EnemyCreater>& EventManager::OnLevelComplete() {
     return Statics().onLevelComplete;
 }
-Engine::OwnedEvent<void(), EventManager>& EventManager::OnNewTurretToShopBtn() {
+Engine::OwnedEvent<void(), EventManager, PreviewNewTowerUiHandlerType2>&
+EventManager::OnNewTurretToShopBtn() {
     return Statics().onNewTurretToShopBtn;
 }
-Engine::OwnedEvent<void(), EventManager>& EventManager::OnNewMonsterToBookBtn() {
+Engine::OwnedEvent<void(), EventManager, PreviewNewMonsterUIHandler>&
+EventManager::OnNewMonsterToBookBtn() {
     return Statics().onNewMonsterToBookBtn;
 }
 Engine::OwnedEvent<void(), EnemyCreater>& EventManager::OnShowTutorialUseSkill() {

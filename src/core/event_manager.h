@@ -25,6 +25,8 @@ class BuyBtn;
 class EnemyCreater;
 class EnemyController;
 class ArmyBaseManager;
+class PreviewNewTowerUiHandlerType2;
+class PreviewNewMonsterUIHandler;
 
 class EventManager : public Singleton<EventManager> {
   public:
@@ -46,9 +48,12 @@ class EventManager : public Singleton<EventManager> {
     static Engine::OwnedEvent<void(), EnemyCreater>& OnWaveComplete();
     static Engine::OwnedEvent<void(), ArmyBaseManager>& OnWaveFaile();
     static Engine::OwnedEvent<void(), EnemyCreater>& OnLevelComplete();
-    // Not raised yet: the shop and the monster book join these owners when they are written.
-    static Engine::OwnedEvent<void(), EventManager>& OnNewTurretToShopBtn();
-    static Engine::OwnedEvent<void(), EventManager>& OnNewMonsterToBookBtn();
+    // Raised by the previews when they close into the shop or book button; the shop and the
+    // monster book join these owners when they are written.
+    static Engine::OwnedEvent<void(), EventManager, PreviewNewTowerUiHandlerType2>&
+    OnNewTurretToShopBtn();
+    static Engine::OwnedEvent<void(), EventManager, PreviewNewMonsterUIHandler>&
+    OnNewMonsterToBookBtn();
     static Engine::OwnedEvent<void(), EnemyCreater>& OnShowTutorialUseSkill();
 };
 

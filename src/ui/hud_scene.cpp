@@ -24,6 +24,7 @@
 #include "ui/end_card.h"
 #include "ui/event_observer.h"
 #include "ui/game_play_ui_controller.h"
+#include "ui/offers_scene.h"
 #include "ui/panels_scene.h"
 #include "ui/show_ui_coin_anim.h"
 #include "ui/sound_manager.h"
@@ -383,6 +384,7 @@ void BuildHud(Engine::Runtime& rt) {
     BuildFlyIn(rt, canvas, hud);
     BuildCoinShower(rt, hud);
     BuildMatchPanels(rt, hud);
+    BuildOffers(rt, canvas, hud);
     BuildBackground(rt, wave);
 }
 

@@ -2,6 +2,8 @@
 // empty one loses the base.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/army_base_manager.h"
 #include "combat/enemy_creater.h"
 #include "core/event_manager.h"
@@ -38,10 +40,18 @@ class BattleScenario : public ::testing::Test {
         rec.tower_YBoard.clear();
         rec.towerUiNames.clear();
         rec.towerUi_Indexs.clear();
+        // Every monster met already: no new-monster preview pauses the wave.
+        rec.unlockedMonsters = {"Ben",  "Bob",     "Bobo",  "Chip",    "Choon",
+                                "Gru",  "Holk",    "Jim",   "Neil",    "Pewe",
+                                "Piky", "Pranker", "Rambo", "Trashey", "Wuppy"};
         for (auto& [name, cell] : towers) {
             rec.towerNames.push_back(name);
             rec.tower_XBoard.push_back(cell.first);
             rec.tower_YBoard.push_back(cell.second);
+            // Owned before: a new-turret preview would pause the battle.
+            if (std::find(rec.purchasedTower.begin(), rec.purchasedTower.end(), name) ==
+                rec.purchasedTower.end())
+                rec.purchasedTower.push_back(name);
         }
         listening.push_back(
             Ostmere::EventManager::OnWaveComplete().Connect([this] { ++completed; }));

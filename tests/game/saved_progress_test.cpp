@@ -22,6 +22,8 @@ class SavedProgress : public GameTest::GameFixture {
         d.unlockedMonsters = {"Ben",  "Bob",  "Bobo", "Chip",    "Choon", "Gru",     "Holk", "Jim",
                               "Neil", "Pewe", "Piky", "Pranker", "Rambo", "Trashey", "Wuppy"};
         d.towerNames = {"Tower_Lv12", "Tower_Lv12"};
+        for (int lv = 4; lv <= 12; ++lv)  // owned before, so no new-turret preview opens
+            d.purchasedTower.push_back("Tower_Lv" + std::to_string(lv));
         return d;
     }
 

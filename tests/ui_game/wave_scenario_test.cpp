@@ -30,6 +30,11 @@ TEST(WaveScenario, WinClaimAndTheNextWave) {
     std::filesystem::create_directories(dir);
     Ostmere::UserData record;
     record.towerNames = {"Tower_Lv12", "Tower_Lv12"};
+    // Kinds and monsters already met: no new-unit preview stops the wave.
+    for (int lv = 4; lv <= 12; ++lv)
+        record.purchasedTower.push_back("Tower_Lv" + std::to_string(lv));
+    record.unlockedMonsters = {"Ben",  "Bob",  "Bobo", "Chip",    "Choon", "Gru",     "Holk", "Jim",
+                               "Neil", "Pewe", "Piky", "Pranker", "Rambo", "Trashey", "Wuppy"};
     record.isAgree = true;
     ASSERT_TRUE(Pellum::GameUtility::SavePlayerData(record, dir));
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/ui_find.h"
 #include "ui/end_card.h"
+#include "ui/offer_panel.h"
 #include "ui/ui_handler.h"
 
 namespace Ostmere::Bot {
@@ -99,6 +101,22 @@ App::ScriptHooks BotHooks(Engine::Runtime& rt) {
         return Engine::UiElementScreenCenter(*element);
     };
     return hooks;
+}
+
+// The button with which the bot answers an open offer or preview, once it has popped in: a new
+// unit's gift is taken plainly, every rewarded offer is declined (the bot watches no ads).
+std::optional<std::string> OfferAnswer(Engine::Runtime& rt) {
+    for (OfferPanel* offer : OfferPanel::OpenOffers(rt)) {
+        if (offer->wasRewarded) continue;  // answered; its coins are on their way
+        const nlohmann::json d = offer->Describe();
+        for (const char* name : {"ClaimBtn", "NoThankBtn", "CloseBtn"}) {
+            if (!d.contains("buttons") || !d["buttons"].contains(name)) continue;
+            const bool preview = d["buttons"].contains("Claimx5Btn");
+            if (std::string(name) == "ClaimBtn" && !preview) continue;
+            if (d["buttons"][name] == "shown") return std::string(name);
+        }
+    }
+    return std::nullopt;
 }
 
 // The close button of the ad on screen, once it can be pressed, or of a maker dialog (the rating
@@ -190,6 +208,13 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
         // soon as it can, the way an impatient player does.
         if (const char* close = AdCloseButton(*rt)) {
             std::istringstream click(fmt::format("click {}\nframes 1", close));
+            std::ostringstream ignored;
+            runner.Run(click, "bot", ignored);
+            continue;
+        }
+        if (auto answer = OfferAnswer(*rt)) {
+            std::istringstream click(
+                fmt::format("click {}\nframes {}", *answer, options.thinkFrames));
             std::ostringstream ignored;
             runner.Run(click, "bot", ignored);
             continue;
