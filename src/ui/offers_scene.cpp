@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "skills/skill_button.h"
 #include "ui/balloon_offer.h"
 #include "ui/game_play_ui_controller.h"
 #include "ui/hud_scene.h"
@@ -531,7 +532,16 @@ void BuildOffers(Engine::Runtime& rt, Engine::GameObject& hudCanvas, GamePlayUIC
     obs.upgradeBaseUIHandler = BuildUpgradePanel(rt, *panels).SelfRef<UiHandler>();
     obs.vipRewardUIHandler = BuildVipPanel(rt, *panels).SelfRef<UiHandler>();
     obs.bonusPackUIHandler = BuildBonusPack(rt, *panels).SelfRef<UiHandler>();
-    obs.bonusSkillUIHandler = BuildBonusSkill(rt, *panels).SelfRef<UiHandler>();
+    auto& bonusSkill = BuildBonusSkill(rt, *panels);
+    auto skill = [&rt](const char* name) {
+        Engine::GameObject* obj = rt.Find(name);
+        SkillButton* b = obj ? obj->GetComponent<SkillButton>() : nullptr;
+        return b ? b->SelfRef<SkillButton>() : Engine::Ref<SkillButton>{};
+    };
+    bonusSkill.skillButton_Boom = skill("SkillButton_Boom");
+    bonusSkill.skillButton_Freeze = skill("SkillButton_Freeze");
+    bonusSkill.skillButton_Boost = skill("SkillButton_Boost");
+    obs.bonusSkillUIHandler = bonusSkill.SelfRef<UiHandler>();
     obs.superAutoSpawnUIHandler = BuildSpeedUp(rt, *panels).SelfRef<UiHandler>();
     obs.previewNewTowerUiHandlerType2 =
         BuildTowerPreview(rt, *panels, &Engine::RectOf(shopPlace)).SelfRef<UiHandler>();

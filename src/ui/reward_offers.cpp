@@ -21,6 +21,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "skills/skill_button.h"
 #include "ui/sound_manager.h"
 
 namespace Ostmere {
@@ -187,22 +188,22 @@ void BonusSkillUIHandler::OnRewardAdsSuccess() {
     TurnOff();
     wasGive = true;
     wasRewarded = true;
-    const std::function<void()>* attack = nullptr;
+    SkillButton* button = nullptr;
     switch (rewardType) {
         case RewardType::BoomSkill:
-            attack = &skillButton_Boom;
+            button = skillButton_Boom.Get();
             break;
         case RewardType::FreezeSkill:
-            attack = &skillButton_Freeze;
+            button = skillButton_Freeze.Get();
             break;
         case RewardType::BoostSkill:
-            attack = &skillButton_Boost;
+            button = skillButton_Boost.Get();
             break;
         default:
             break;
     }
-    if (attack && *attack)
-        (*attack)();
+    if (button)
+        button->SkillAttack();
     else
         LogUtils::Log(fmt::format("BonusSkillUIHandler: no button for {}", SkillName(rewardType)));
 }

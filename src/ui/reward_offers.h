@@ -7,7 +7,6 @@
 //   SuperAutoSpawnUIHandler  the box's offer: its fast timer; free during the auto-spawn lesson.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "core/quest_types.h"
@@ -26,6 +25,7 @@ namespace Ostmere {
 
 struct TowerSO;
 class BoxBtn;
+class SkillButton;
 
 class VipRewardUIHandler : public OfferPanel {
   public:
@@ -61,9 +61,8 @@ class BonusSkillUIHandler : public OfferPanel {
   public:
     Engine::Ref<Engine::Image> skillIcon;
     Engine::Ref<Engine::Text> skillName, description;
-    // The skill buttons' SkillAttack: the skill at once, without spending a stored use. Connected
-    // by the builder of the skill buttons; unconnected, that skill is logged and skipped.
-    std::function<void()> skillButton_Boom, skillButton_Freeze, skillButton_Boost;
+    // The HUD's skill buttons; the one drawn performs its skill without spending a charge.
+    Engine::Ref<SkillButton> skillButton_Boom, skillButton_Freeze, skillButton_Boost;
     Engine::Ref<Engine::RectTransform> rewardBtn, noThankBtn;
     RewardType rewardType = RewardType::BoomSkill;
     bool wasGive = false;

@@ -179,6 +179,11 @@ TEST(QuestSenders, EachMessageArrivesByItsRoute) {
 TEST(QuestScenario, KillsCompleteTheQuestAndItsClaimFliesAChargeToTheBomb) {
     Ostmere::UserData record;
     record.towerNames = {"Tower_Lv12", "Tower_Lv12"};
+    // Kinds and monsters already met: no new-unit preview pauses the wave.
+    for (int lv = 4; lv <= 12; ++lv)
+        record.purchasedTower.push_back("Tower_Lv" + std::to_string(lv));
+    record.unlockedMonsters = {"Ben",  "Bob",  "Bobo", "Chip",    "Choon", "Gru",     "Holk", "Jim",
+                               "Neil", "Pewe", "Piky", "Pranker", "Rambo", "Trashey", "Wuppy"};
     record.questValue.Add("KillEnemy", 8);  // the first quest asks for 10
     QuestGame game("claim", record);
     auto* qm = Ostmere::QuestManager::Instance();

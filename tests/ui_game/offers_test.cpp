@@ -22,6 +22,7 @@
 #include "engine/ui/ui_find.h"
 #include "event_test_access.h"
 #include "offer_fixture.h"
+#include "skills/skill_button.h"
 #include "ui/balloon_offer.h"
 #include "ui/game_play_ui_controller.h"
 #include "ui/reward_offers.h"
@@ -348,10 +349,6 @@ TEST_F(OffersTest, TheBonusSkillDrawsEachSkillAndUsesItAtOnceWithoutSpendingACha
                                                     Ostmere::RewardType::FreezeSkill,
                                                     Ostmere::RewardType::BoostSkill}));
 
-    std::vector<std::string> used;
-    panel->skillButton_Boom = [&] { used.push_back("boom"); };
-    panel->skillButton_Freeze = [&] { used.push_back("freeze"); };
-    panel->skillButton_Boost = [&] { used.push_back("boost"); };
     Record().numFreezeSkill = 2;
     // Half health opens the offer once the base-upgrade lesson is done.
     Base().TakeDamege(Base().ArmyBaseHealth() / 2 + 1, {0, 3, 0});
@@ -359,7 +356,11 @@ TEST_F(OffersTest, TheBonusSkillDrawsEachSkillAndUsesItAtOnceWithoutSpendingACha
     panel->rewardType = Ostmere::RewardType::FreezeSkill;
     panel->RewardBtnClick();
     panel->RewardBtnClick();  // answered: nothing more
-    EXPECT_EQ(used, std::vector<std::string>{"freeze"});
+    auto* freeze = panel->skillButton_Freeze.Get();
+    ASSERT_NE(freeze, nullptr);
+    EXPECT_TRUE(freeze->inCoolDown);  // the freeze happened
+    EXPECT_FALSE(panel->skillButton_Boom->inCoolDown);
+    EXPECT_FALSE(panel->skillButton_Boost->inCoolDown);
     EXPECT_EQ(Record().numFreezeSkill, 2);
     EXPECT_EQ(placements, std::vector<std::string>{"OnGiveSkillBonus"});
     EXPECT_EQ(events, std::vector<std::string>{"Freeze_reward_click:Freeze=Click"});
