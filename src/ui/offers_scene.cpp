@@ -67,6 +67,7 @@ struct OfferRects {
     RectDef levelCaption{.size = {200, 50}, .pos = {0, 60}};
     RectDef levelNumber{.size = {200, 100}, .pos = {0, -10}};
     RectDef adBtn{.size = {520, 140}, .pos = {0, -205}};
+    RectDef adBtnAlone{.size = {520, 140}, .pos = {0, -270}};  // a card without a decline
     RectDef adIcon{.size = {76, 76}, .pos = {-185, 4}};
     RectDef adTxt{.size = {360, 90}, .pos = {40, 4}};
     RectDef noThanks{.size = {300, 96}, .pos = {0, -340}};
@@ -78,17 +79,17 @@ struct OfferRects {
     RectDef vipCount{.size = {160, 100}, .pos = {170, 110}};
     RectDef vipLine{.size = {660, 60}, .pos = {0, -55}};
     // ---- bonus pack ----
-    RectDef packMiddle{.size = {600, 420}, .pos = {0, 80}};
+    RectDef packMiddle{.size = {600, 420}, .pos = {0, 60}};
     RectDef packLight{.size = {520, 520}, .pos = {0, 30}};
     RectDef packCoin{.size = {220, 220}, .pos = {0, 40}};
     RectDef packReward{.size = {400, 110}, .pos = {0, -130}};
     // ---- bonus skill ----
-    RectDef skillIcon{.size = {220, 220}, .pos = {0, 160}};
-    RectDef skillName{.size = {600, 80}, .pos = {0, 10}};
-    RectDef skillText{.size = {620, 110}, .pos = {0, -80}};
+    RectDef skillIcon{.size = {200, 200}, .pos = {0, 185}};
+    RectDef skillName{.size = {600, 80}, .pos = {0, 35}};
+    RectDef skillText{.size = {620, 110}, .pos = {0, -52}};
     // ---- speed-up ----
-    RectDef fastIcon{.size = {230, 230}, .pos = {0, 160}};
-    RectDef fastText{.size = {620, 110}, .pos = {0, -20}};
+    RectDef fastIcon{.size = {240, 240}, .pos = {0, 140}};
+    RectDef fastText{.size = {620, 110}, .pos = {0, -70}};
     // ---- previews ----
     RectDef previewCard{.size = {820, 1060}, .pos = {0, 40}};
     RectDef mergeAnim{.size = {700, 300}, .pos = {0, 230}};
@@ -321,7 +322,7 @@ BonusPackUIHandler& BuildBonusPack(Engine::Runtime& rt, Engine::GameObject& canv
         Label(Kit::UiNode(rt, "RewardTxt", &middle, kRects.packReward), "0", 96, kGold, 5)
             .SelfRef<Engine::Text>();
     BonusPackUIHandler* self = &panel;
-    panel.claimBtn = RectRef(AdButton(rt, card, "ClaimBtn", kRects.adBtn, kRects.adIcon,
+    panel.claimBtn = RectRef(AdButton(rt, card, "ClaimBtn", kRects.adBtnAlone, kRects.adIcon,
                                       kRects.adTxt, "Claim", [self] { self->ClaimBtn(); }));
     panel.closeBtn = RectRef(CloseX(rt, card, kRects.upgradeCard, [self] { self->CloseBtn(); }));
     return panel;
@@ -355,8 +356,8 @@ SuperAutoSpawnUIHandler& BuildSpeedUp(Engine::Runtime& rt, Engine::GameObject& c
                           "The box drops a turret every 1.5 s for 15 s", 42);
     text.wrap = true;
     SuperAutoSpawnUIHandler* self = &panel;
-    auto& start =
-        Btn(rt, card, "GetStartBtn", kRects.adBtn, "ui/BtnGreen", [self] { self->GetStart(); });
+    auto& start = Btn(rt, card, "GetStartBtn", kRects.adBtnAlone, "ui/BtnGreen",
+                      [self] { self->GetStart(); });
     auto& normal = Kit::UiNode(rt, "Normal", &start, {.size = kRects.adBtn.size});
     Kit::AddImage(Kit::UiNode(rt, "AdIcon", &normal, kRects.adIcon), {.sprite = "ui/IconAd"});
     Label(Kit::UiNode(rt, "Caption", &normal, kRects.adTxt), "Start", 52);
