@@ -129,16 +129,19 @@ Engine::Text& InkLabel(Engine::GameObject& obj, const std::string& text, float s
     return Label(obj, text, size, kInk, 0);
 }
 
-// A panel over the dimmed battle: the root takes the pointer; the backdrop carries the opacity
-// the panel fades, and the card sits on top of it.
+// A panel over the dimmed battle: the root takes the pointer and the card sits on the backdrop.
+// The opacity the panel fades is the whole panel's, or for the previews only the backdrop's: they
+// drop it at once when closing while the card itself flies into its HUD button.
+enum class Fade { WholePanel, BackdropOnly };
 template <class Panel>
-Panel& OfferRoot(Engine::Runtime& rt, Engine::GameObject& canvas, const std::string& name) {
+Panel& OfferRoot(Engine::Runtime& rt, Engine::GameObject& canvas, const std::string& name,
+                 Fade fade = Fade::WholePanel) {
     auto& root = Kit::UiFill(rt, name, &canvas);
     root.SetActive(false);
     Kit::AddImage(root, {.color = Color(0, 0, 0, 0), .raycast = true, .preserveAspect = false});
-    auto& group = root.AddComponent<Engine::CanvasGroup>();
     auto& dim = Kit::UiFill(rt, "Backdrop", &root);
     Kit::AddImage(dim, {.color = kDim, .preserveAspect = false});
+    auto& group = (fade == Fade::WholePanel ? root : dim).AddComponent<Engine::CanvasGroup>();
     auto& panel = root.AddComponent<Panel>();
     panel.canvasGroup = group.template SelfRef<Engine::CanvasGroup>();
     panel.fadeInDur = kFadeIn;
@@ -401,8 +404,8 @@ Engine::GameObject& NewUnitHolder(Engine::Runtime& rt, Engine::GameObject& card,
 
 PreviewNewTowerUiHandlerType2& BuildTowerPreview(Engine::Runtime& rt, Engine::GameObject& canvas,
                                                  Engine::RectTransform* shop) {
-    auto& panel =
-        OfferRoot<PreviewNewTowerUiHandlerType2>(rt, canvas, "PreviewNewTowerUiHandlerType2");
+    auto& panel = OfferRoot<PreviewNewTowerUiHandlerType2>(
+        rt, canvas, "PreviewNewTowerUiHandlerType2", Fade::BackdropOnly);
     auto& card = Card(rt, panel.gameObject(), kRects.previewCard, "New Turret!");
     panel.popup = RectRef(card);
     if (shop) panel.shopBtn = shop->SelfRef<Engine::RectTransform>();
@@ -453,7 +456,8 @@ PreviewNewTowerUiHandlerType2& BuildTowerPreview(Engine::Runtime& rt, Engine::Ga
 
 PreviewNewMonsterUIHandler& BuildMonsterPreview(Engine::Runtime& rt, Engine::GameObject& canvas,
                                                 Engine::RectTransform* book) {
-    auto& panel = OfferRoot<PreviewNewMonsterUIHandler>(rt, canvas, "PreviewNewMonsterUIHandler");
+    auto& panel = OfferRoot<PreviewNewMonsterUIHandler>(rt, canvas, "PreviewNewMonsterUIHandler",
+                                                        Fade::BackdropOnly);
     auto& card = Card(rt, panel.gameObject(), kRects.previewCard, "New Monster!");
     panel.popup = RectRef(card);
     if (book) panel.shopBtn = book->SelfRef<Engine::RectTransform>();
