@@ -210,7 +210,8 @@ TEST_F(OffersTest, TheTurretOfferGivesUpToFourOfTheBuyLevelUntilTheBenchIsFull) 
         int level;
         int made;
     };
-    const Case cases[] = {{1, 8, 1, 4}, {3, 8, 1, 4}, {6, 8, 1, 4}, {9, 8, 4, 4}, {2, 2, 1, 2}};
+    const Case cases[] = {{1, 8, 1, 4}, {2, 8, 1, 4}, {3, 8, 1, 4}, {4, 8, 1, 4},
+                          {5, 8, 1, 4}, {6, 8, 1, 4}, {9, 8, 4, 4}, {2, 2, 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "highest " << c.highest << ", free " << c.freeSlots);
         Record().highestLevel = c.highest;
