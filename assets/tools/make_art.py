@@ -18,6 +18,7 @@ import ui  # noqa: E402
 import ads  # noqa: E402
 import skills  # noqa: E402
 import offers  # noqa: E402
+import dialogs  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -32,7 +33,7 @@ def main():
     print(f"{len(art.entries)} drawings")
 
 
-MODULES = [enemies, base, maps, fx, ui, ads, skills, offers]
+MODULES = [enemies, base, maps, fx, ui, ads, skills, offers, dialogs]
 
 if __name__ == "__main__":
     main()
