@@ -22,7 +22,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "event_test_access.h"
+#include "support/event_test_access.h"
 #include "ui/game_play_ui_controller.h"
 #include "ui/hud_scene.h"
 #include "ui/show_ui_coin_anim.h"

@@ -14,8 +14,8 @@
 #include <span>
 #include <string>
 
-#include "../tests/nrbf/sample_streams.h"
-#include "../tests/save/dotnet_stream.h"
+#include "../tests/core/user_data/dotnet_stream.h"
+#include "../tests/engine/nrbf/sample_streams.h"
 #include "core/user_data/corvane_game_config.h"
 #include "core/user_data/user_data_json.h"
 #include "core/user_data/user_data_nrbf.h"

@@ -7,7 +7,7 @@
 #include "core/event_manager.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "event_test_access.h"
+#include "support/event_test_access.h"
 
 namespace CombatTest {
 namespace {

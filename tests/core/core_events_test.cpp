@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "event_test_access.h"
+#include "support/event_test_access.h"
 
 #include "board/tower_so.h"
 #include "core/event_manager.h"

@@ -10,7 +10,7 @@
 #include "engine/core/file_util.h"
 #include "engine/core/state_report.h"
 #include "engine/ui/ui_find.h"
-#include "game/game_fixture.h"
+#include "support/game_fixture.h"
 #include "ui/end_card.h"
 #include "ui/ui_handler.h"
 

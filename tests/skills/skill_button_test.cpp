@@ -7,9 +7,9 @@
 #include "core/service_links.h"
 #include "engine/core/prefs.h"
 #include "engine/core/state_report.h"
-#include "event_test_access.h"
 #include "quests/quest_manager.h"
 #include "skill_fixture.h"
+#include "support/event_test_access.h"
 
 namespace SkillTest {
 namespace {
