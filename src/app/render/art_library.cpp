@@ -204,6 +204,7 @@ bool ArtLibrary::Store(SDL_Surface* surface, ArtTexture& out) {
     SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) return false;
     MeasureCoverage(argb.get(), out);
+    if (!out.opaque) out.outline = TightOutline(argb.get());
     if (surface->w > kAtlasMaxSide || surface->h > kAtlasMaxSide) {
         TexturePtr own = MakeTexture(renderer_, argb.get());
         if (!own) return false;

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/render/art_outline.h"
 #include "app/render/atlas_page.h"
 #include "app/render/sdl_handles.h"
 #include "engine/core/math.h"
@@ -41,6 +42,9 @@ struct ArtTexture {
     // bottom). A software rasteriser pays for every pixel of a quad, transparent or not, so
     // world sprites draw only this part.
     float contentLeft = 0, contentTop = 0, contentRight = 1, contentBottom = 1;
+    // Tighter still: a convex polygon inside that box around the covered pixels, for drawings
+    // whose corners are empty (round monsters, oval shadows).
+    ArtOutline outline{};
     // Every pixel fully covered, in a texture of its own (a shared page always blends): drawn
     // without tint alpha it needs no blending.
     bool opaque = false;

@@ -31,6 +31,18 @@ void GeometryBatch::Quad(SDL_Texture* tex, const Engine::Vec2 p[4], const Engine
         indices_.push_back(base + i);
 }
 
+void GeometryBatch::Polygon(SDL_Texture* tex, const Engine::Vec2* p, const Engine::Vec2* uv, int n,
+                            SDL_Color c) {
+    if (c.a == 0 || n < 3) return;
+    Use(tex);
+    int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < n; ++i)
+        vertices_.push_back({{p[i].x, p[i].y}, c, {uv[i].x, uv[i].y}});
+    for (int i = 1; i + 1 < n; ++i)
+        for (int k : {0, i, i + 1})
+            indices_.push_back(base + k);
+}
+
 void GeometryBatch::Rect(SDL_Texture* tex, Engine::Rect r, float u0, float v0, float u1, float v1,
                          SDL_Color c) {
     const Engine::Vec2 p[4] = {

@@ -25,6 +25,9 @@ class GeometryBatch {
     // Corners in drawing order: top-left, top-right, bottom-right, bottom-left (drawable pixels),
     // with their texture coordinates.
     void Quad(SDL_Texture* tex, const Engine::Vec2 p[4], const Engine::Vec2 uv[4], SDL_Color c);
+    // A convex polygon (corners in order around it), as a fan from its first corner.
+    void Polygon(SDL_Texture* tex, const Engine::Vec2* p, const Engine::Vec2* uv, int n,
+                 SDL_Color c);
     // An axis-aligned rectangle with the texture's sub-rectangle u0,v0 .. u1,v1.
     void Rect(SDL_Texture* tex, Engine::Rect r, float u0, float v0, float u1, float v1,
               SDL_Color c);

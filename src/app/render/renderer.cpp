@@ -166,6 +166,22 @@ void Renderer::DrawSprite(const Engine::SpriteRenderer& s, const Engine::Viewpor
     const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     const SDL_Color colour = ToSdlColor(s.color);
     if (tex.opaque) batch_.SetBlending(tex.texture, colour.a < 255);
+    if (tex.outline.count >= 3) {
+        // The same corners of the same drawing, fewer of its empty pixels: positions and texture
+        // coordinates follow from the fractions exactly as the box's corners do.
+        const int n = tex.outline.count;
+        Vec2 opts[kMaxOutlinePoints], ouv[kMaxOutlinePoints];
+        for (int i = 0; i < n; ++i) {
+            const Vec2 f = tex.outline.points[i];
+            const float lx = left + (s.flipX ? 1 - f.x : f.x) * w;
+            const float ly = top - (s.flipY ? 1 - f.y : f.y) * h;
+            Vec2 wpt{p.x + lx * cs - ly * sn, p.y + lx * sn + ly * cs};
+            opts[i] = vp.ReferenceToDrawable(cam.WorldToScreenPoint(wpt));
+            ouv[i] = {tex.U(f.x), tex.V(f.y)};
+        }
+        batch_.Polygon(tex.texture, opts, ouv, n, colour);
+        return;
+    }
     batch_.Quad(tex.texture, pts, uv, colour);
 }
 
