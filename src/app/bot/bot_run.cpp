@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -21,19 +22,42 @@
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
 #include "combat/army_base_manager.h"
+#include "combat/enemy_controller.h"
+#include "combat/enemy_creater.h"
 #include "combat/tower_controller.h"
 #include "core/event_manager.h"
 #include "core/game_manager/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/ui_find.h"
+#include "platform/local/house_ad_screens.h"
+#include "quests/quest_ui.h"
+#include "skills/skill_button.h"
+#include "ui/balloon_offer.h"
 #include "ui/end_card.h"
 #include "ui/offer_panel.h"
 #include "ui/ui_handler.h"
+#include "ui/ui_action.h"
+#include "ui/upgrade_base.h"
 
 namespace Ostmere::Bot {
 
 namespace {
+
+template <class T>
+T* InParents(Engine::GameObject* o) {
+    for (; o; o = o->parent())
+        if (auto* c = o->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+T* ElementComponent(Engine::Runtime& rt, const char* name) {
+    return InParents<T>(Engine::FindUiElement(rt, name));
+}
+
+constexpr const char* kSkillButtons[] = {"SkillButton_Boom", "SkillButton_Freeze",
+                                         "SkillButton_Boost"};
 
 // What the screen shows, read from the game's own objects.
 BotView Look(Engine::Runtime& rt) {
@@ -78,6 +102,27 @@ BotView Look(Engine::Runtime& rt) {
         v.claimShown = card && !card->wasRewarded && claim->transform().localScale().x >= 0.999f;
     }
     v.inputBlocked = mm->matchEnd || mm->InputLocked() || !UiHandler::OpenPanels(rt).empty();
+    if (Engine::FindUiElement(rt, "QuestClaimBtn"))
+        if (auto* quest = ElementComponent<QuestUi>(rt, "QuestClaimBtn"))
+            v.questClaimable = quest->canGive;
+    for (const char* name : kSkillButtons)
+        if (auto* skill = ElementComponent<SkillButton>(rt, name))
+            v.skills.push_back({name, skill->Amount(), skill->CoolDownLeft() <= 0});
+    if (auto* base = ArmyBaseManager::Instance()) {
+        if (base->currentArmyBase && base->currentArmyBase->health > 0)
+            v.baseHealthShare = static_cast<double>(base->ArmyBaseHealth()) /
+                                static_cast<double>(base->currentArmyBase->health);
+        // The button is pressed only once it has slid in beside the board.
+        if (auto* up = ElementComponent<UpgradeBtn>(rt, "UpgradeBtn"); up && base->GetNextLevel()) {
+            auto* slide = up->uiAction.Get();
+            if (!slide || up->transform().localPosition().x <= slide->inPos.x + 1)
+                v.upgradePrice = up->price;
+        }
+    }
+    if (auto* spawner = EnemyCreater::Instance())
+        for (EnemyController* e : spawner->GetAllEnemyAlive())
+            if (e && e->enemyName == "Boss") v.bossAlive = true;
+    v.waveRunning = mm->startedMatch && !mm->matchEnd;
     return v;
 }
 
@@ -93,6 +138,17 @@ std::string TraceLine(Engine::Runtime& rt, const BotView& v, const BotAction& ac
                        v.money, v.price, v.buyLevel, cells, action.ScriptLine());
 }
 
+bool BalloonFlying(Engine::Runtime& rt) {
+    auto* balloon = ElementComponent<RewardBtn>(rt, "RewardBtn");
+    return balloon && balloon->isAction && balloon->IsFlying();
+}
+
+int SkillCount(const BotView& v, const BotAction& a) {
+    for (const auto& s : v.skills)
+        if (a.button == s.button) return s.count;
+    return 0;
+}
+
 App::ScriptHooks BotHooks(Engine::Runtime& rt) {
     App::ScriptHooks hooks;
     hooks.findElement = [&rt](const std::string& name) -> std::optional<Engine::Vec2> {
@@ -103,17 +159,31 @@ App::ScriptHooks BotHooks(Engine::Runtime& rt) {
     return hooks;
 }
 
-// The button with which the bot answers an open offer or preview, once it has popped in: a new
-// unit's gift is taken plainly, every rewarded offer is declined (the bot watches no ads).
-std::optional<std::string> OfferAnswer(Engine::Runtime& rt) {
+// The button with which the bot answers an open offer or preview, once it has popped in, and
+// whether that answer asks for a rewarded ad. While ads fill every offer is taken (a preview's
+// gift five-fold); without them a new unit's gift is taken plainly and the rest declined.
+struct OfferChoice {
+    std::string button;
+    bool wantsAd = false;
+};
+
+std::optional<OfferChoice> OfferAnswer(Engine::Runtime& rt, bool ads) {
     for (OfferPanel* offer : OfferPanel::OpenOffers(rt)) {
         if (offer->wasRewarded) continue;  // answered; its coins are on their way
         const nlohmann::json d = offer->Describe();
+        if (!d.contains("buttons")) continue;
+        const auto& buttons = d["buttons"];
+        auto shown = [&buttons](const char* name) {
+            return buttons.contains(name) && buttons[name] == "shown";
+        };
+        const bool preview = buttons.contains("Claimx5Btn");
+        if (ads)
+            for (const char* name : {"Claimx5Btn", "Claimx2Btn", "RewardBtn", "GetStartBtn"})
+                if (shown(name)) return OfferChoice{name, true};
+        if (ads && !preview && shown("ClaimBtn")) return OfferChoice{"ClaimBtn", true};
         for (const char* name : {"ClaimBtn", "NoThankBtn", "CloseBtn"}) {
-            if (!d.contains("buttons") || !d["buttons"].contains(name)) continue;
-            const bool preview = d["buttons"].contains("Claimx5Btn");
             if (std::string(name) == "ClaimBtn" && !preview) continue;
-            if (d["buttons"][name] == "shown") return std::string(name);
+            if (shown(name)) return OfferChoice{name, false};
         }
     }
     return std::nullopt;
@@ -137,6 +207,8 @@ class WaveWatch {
             current_ = WaveResult{};
             current_.level = gm ? gm->GameIndex() : 1;
             current_.wave = waveIndex + 1;
+            current_.enemyHealth = WaveHealth(waveIndex);
+            current_.questsClaimed = std::exchange(questsPending_, 0);
             startTime_ = rt_.time().time();
             running_ = true;
             view_.reset();
@@ -153,6 +225,10 @@ class WaveWatch {
         win_ = EventManager::OnWaveComplete().Connect([this] { Finish(true); });
         lose_ = EventManager::OnWaveFaile().Connect([this] { Finish(false); });
     }
+    void SkillPressed() {
+        if (running_) ++current_.skillsUsed;
+    }
+    void QuestClaimed() { ++questsPending_; }
     // Finished waves not yet taken.
     std::vector<WaveResult> Take() { return std::exchange(finished_, {}); }
     bool running() const { return running_; }
@@ -171,7 +247,47 @@ class WaveWatch {
         current_.money = gm ? gm->PlayerMoney() : 0;
         current_.highestLevel = gm ? gm->HighestLevel() : 1;
         current_.seconds = rt_.time().time() - startTime_;
+        if (base && base->currentArmyBase) current_.baseLevel = base->currentArmyBase->level;
+        if (base) current_.upgradePrice = base->GetNextLevel() ? base->GetUpgradePrice() : -1;
+        if (auto* buyObj = Engine::FindUiElement(rt_, "BuyBtn"))
+            if (auto* buy = buyObj->GetComponent<BuyBtn>()) current_.price = buy->price;
+        current_.firePower = FirePower();
         finished_.push_back(current_);
+    }
+
+    // Damage per second of the turrets on the board.
+    static double FirePower() {
+        auto* mm = MatchManager::Instance();
+        if (!mm) return 0;
+        double dps = 0;
+        const int g = mm->gridSize;
+        for (int x = -g; x <= g; ++x)
+            for (int y = -g; y <= g; ++y)
+                if (auto* obj = mm->GetTower(x, y))
+                    if (auto* tc = obj->GetComponent<TowerController>())
+                        dps += static_cast<double>(tc->Damege()) * tc->AttackRate();
+        return dps;
+    }
+
+    // The health of every enemy the wave brings, as the spawner scales it.
+    static double WaveHealth(int waveIndex) {
+        auto* spawner = EnemyCreater::Instance();
+        auto* mm = MatchManager::Instance();
+        auto* gm = GameManager::Instance();
+        if (!spawner || !mm || !gm) return 0;
+        const LevelSO* level = spawner->LevelFor(gm->GameIndex());
+        if (!level || waveIndex < 0 || waveIndex >= static_cast<int>(level->waves.size())) return 0;
+        const int v = mm->GetViritalWave();
+        double sum = 0;
+        for (const EnemyArmy& army : level->waves[static_cast<std::size_t>(waveIndex)].enemyArmies)
+            for (const EnemySO& kind : spawner->enemySOs)
+                if (kind.enemyName == EnemyTypeName(army.enemyType)) {
+                    const bool boss = army.enemyType == EnemyType::Boss;
+                    sum += static_cast<double>(army.amount) *
+                           EnemyScaling::Health(boss, v, kind.health);
+                    break;
+                }
+        return sum;
     }
 
     Engine::Runtime& rt_;
@@ -179,6 +295,7 @@ class WaveWatch {
     std::vector<WaveResult> finished_;
     double startTime_ = 0, lastEnd_ = 0;
     bool running_ = false;
+    int questsPending_ = 0;
     std::optional<PlayersView> view_;
     // Connected for the watch's lifetime; they disconnect with it.
     Engine::Connection start_, die_, win_, lose_, fired_;
@@ -202,31 +319,61 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
     // Real seconds with no wave running: the start-up, the end cards, the 3-s pauses. Far more
     // than any of those means the game is waiting for something the bot cannot give.
     constexpr double kIdleLimit = 300;
+    bool doubleTried = false;  // the end card on show was offered its doubled claim
+    double adsBackAt = 0;      // real time from which the bot tries rewarded ads again
 
     while (static_cast<int>(results.size()) < options.waves) {
         // A full-screen ad or a dialog holds the game until it is closed; the bot closes it as
         // soon as it can, the way an impatient player does.
         if (const char* close = AdCloseButton(*rt)) {
+            // A rewarded ad is watched to its end, when it pays; the others go at once.
+            if (std::string_view(close) == "RewardAdCloseBtn")
+                if (auto* ad = ElementComponent<Platform::HouseFullScreenAd>(*rt, close);
+                    ad && !ad->rewardEarned()) {
+                    std::istringstream wait(fmt::format("frames {}", options.thinkFrames));
+                    std::ostringstream ignored;
+                    runner.Run(wait, "bot", ignored);
+                    continue;
+                }
             std::istringstream click(fmt::format("click {}\nframes 1", close));
             std::ostringstream ignored;
             runner.Run(click, "bot", ignored);
             continue;
         }
-        if (auto answer = OfferAnswer(*rt)) {
+        const bool adsUsable = rt->time().unscaledTime() >= adsBackAt;
+        if (auto answer = OfferAnswer(*rt, adsUsable)) {
             std::istringstream click(
-                fmt::format("click {}\nframes {}", *answer, options.thinkFrames));
+                fmt::format("click {}\nframes {}", answer->button, options.thinkFrames));
             std::ostringstream ignored;
             runner.Run(click, "bot", ignored);
+            if (answer->wantsAd && !AdCloseButton(*rt)) adsBackAt = rt->time().unscaledTime() + 60;
             continue;
         }
+        // The balloon's bonus pack pays only for an ad.
+        if (adsUsable && BalloonFlying(*rt)) {
+            std::istringstream click(
+                fmt::format("click RewardBtn\nframes {}", options.thinkFrames));
+            std::ostringstream ignored;
+            runner.Run(click, "bot", ignored);
+        }
         BotView view = Look(*rt);
+        if (!view.claimShown) doubleTried = false;
+        view.doubleShown = view.claimShown && !doubleTried && adsUsable;
+        view.adsOn = adsUsable;
         BotAction action = Decide(view);
+        // Actions that need a rewarded ad: whether one came tells the bot whether ads fill.
+        const bool wantsAd = action.kind == ActionKind::ClaimDouble ||
+                             (action.kind == ActionKind::Skill && SkillCount(view, action) == 0);
+        if (action.kind == ActionKind::ClaimDouble) doubleTried = true;
         if (options.trace && action.kind != ActionKind::Wait) err << TraceLine(*rt, view, action);
         std::istringstream line(action.kind == ActionKind::Wait
                                     ? fmt::format("frames {}", options.thinkFrames)
                                     : action.ScriptLine());
         std::ostringstream problems;
-        if (runner.Run(line, "bot", problems) != 0) {
+        const bool acted = runner.Run(line, "bot", problems) == 0;
+        if (acted && action.kind == ActionKind::Skill) watch.SkillPressed();
+        if (acted && action.kind == ActionKind::Quest) watch.QuestClaimed();
+        if (!acted) {
             // The element moved or closed between looking and acting: look again.
             std::istringstream oneFrame("frames 1");
             runner.Run(oneFrame, "bot", problems);
@@ -236,6 +383,8 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
             std::istringstream settle(fmt::format("frames {}", options.thinkFrames));
             runner.Run(settle, "bot", problems);
         }
+        // No ad came: the network does not fill now; the bot plays without ads for a minute.
+        if (wantsAd && !AdCloseButton(*rt)) adsBackAt = rt->time().unscaledTime() + 60;
         for (auto& r : watch.Take()) {
             if (static_cast<int>(results.size()) >= options.waves) break;
             results.push_back(r);

@@ -29,7 +29,7 @@ Spot BenchAt(int slot) {
 }
 
 BotAction Act(ActionKind kind, Spot from = {}, Spot to = {}) {
-    return {kind, from, to};
+    return {kind, from, to, {}};
 }
 BotAction DragAction(Spot from, Spot to) {
     return Act(ActionKind::Drag, from, to);
@@ -79,6 +79,20 @@ int WeakestOnBench(const BotView& v) {
     return worst;
 }
 
+// A skill when a boss walks or the base is down to half: the bomb first, then the freeze, then the
+// frenzy. Without charges a skill is bought with an ad only when the base is about to fall.
+std::optional<BotAction> SkillMove(const BotView& v) {
+    if (!v.waveRunning) return std::nullopt;
+    const bool danger = v.baseHealthShare < 0.5;
+    if (!v.bossAlive && !danger) return std::nullopt;
+    for (const auto& s : v.skills)
+        if (s.ready && s.count > 0) return BotAction{ActionKind::Skill, {}, {}, s.button};
+    if (v.adsOn && v.baseHealthShare < 0.3)
+        for (const auto& s : v.skills)
+            if (s.ready) return BotAction{ActionKind::Skill, {}, {}, s.button};
+    return std::nullopt;
+}
+
 bool BenchHasRoom(const BotView& v) {
     for (auto& s : v.bench)
         if (s.level == 0) return true;
@@ -93,6 +107,14 @@ std::string BotAction::ScriptLine() const {
             return "frames 1";
         case ActionKind::Claim:
             return "click ClaimBtn";
+        case ActionKind::ClaimDouble:
+            return "click Claimx2Btn";
+        case ActionKind::Skill:
+            return "click " + button;
+        case ActionKind::Quest:
+            return "click QuestClaimBtn";
+        case ActionKind::Upgrade:
+            return "click UpgradeBtn";
         case ActionKind::Buy:
             return "click BuyBtn";
         case ActionKind::OpenBox:
@@ -104,8 +126,10 @@ std::string BotAction::ScriptLine() const {
 }
 
 BotAction Decide(const BotView& v) {
-    if (v.claimShown) return Act(ActionKind::Claim);
+    if (v.claimShown) return Act(v.doubleShown ? ActionKind::ClaimDouble : ActionKind::Claim);
     if (v.inputBlocked) return {};
+    if (v.questClaimable) return Act(ActionKind::Quest);
+    if (auto skill = SkillMove(v)) return *skill;
 
     for (int i = 0; i < static_cast<int>(v.bench.size()); ++i)
         if (v.bench[i].level > 0 && v.bench[i].boxed) return Act(ActionKind::OpenBox, BenchAt(i));
@@ -137,6 +161,11 @@ BotAction Decide(const BotView& v) {
     // A stronger bench turret swaps with the weakest on the board.
     if (strongest >= 0 && !empty && weakest && v.bench[strongest].level > weakest->level)
         return DragAction(BenchAt(strongest), BoardAt(*weakest));
+
+    // The base first when it costs no more than a third of the money: the turrets still get the
+    // rest, and a stronger base is what keeps a boss wave from being lost.
+    if (!empty && v.upgradePrice >= 0 && v.money >= 3 * v.upgradePrice && v.money >= v.upgradePrice)
+        return Act(ActionKind::Upgrade);
 
     const bool affordable = v.money >= v.price;
     if (affordable && BenchHasRoom(v)) return Act(ActionKind::Buy);

@@ -1,5 +1,6 @@
 #include "app/bot/wave_log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,13 @@ nlohmann::json WaveJson(const WaveResult& r) {
     j["seconds"] = std::round(r.seconds * 10.0) / 10.0;
     j["shots"] = r.shots;
     j["shotsSeen"] = r.shotsSeen;
+    j["baseLevel"] = r.baseLevel;
+    j["skillsUsed"] = r.skillsUsed;
+    j["questsClaimed"] = r.questsClaimed;
+    j["firePower"] = std::round(r.firePower);
+    j["enemyHealth"] = r.enemyHealth;
+    j["price"] = r.price;
+    j["upgradePrice"] = r.upgradePrice >= 0 ? nlohmann::json(r.upgradePrice) : nlohmann::json();
     return j;
 }
 
@@ -45,6 +53,22 @@ nlohmann::json SummaryJson(const std::vector<WaveResult>& waves, std::uint64_t s
             waves.size() >= mark ? nlohmann::json(waves[mark - 1].highestLevel) : nlohmann::json();
     }
     j["highestLevelAt"] = at;
+    nlohmann::json topAt = nlohmann::json::object();
+    int top = 0, run = 0, longest = 0, skills = 0, quests = 0;
+    for (std::size_t i = 0; i < waves.size(); ++i) {
+        if (waves[i].highestLevel > top) {
+            top = waves[i].highestLevel;
+            topAt[std::to_string(top)] = i + 1;
+        }
+        run = waves[i].won ? 0 : run + 1;
+        longest = std::max(longest, run);
+        skills += waves[i].skillsUsed;
+        quests += waves[i].questsClaimed;
+    }
+    j["newTopKindAt"] = topAt;
+    j["longestLossRun"] = longest;
+    j["skillsUsed"] = skills;
+    j["questsClaimed"] = quests;
     long shots = 0, seen = 0;
     for (const WaveResult& w : waves) {
         shots += w.shots;
@@ -61,6 +85,7 @@ nlohmann::json SummaryJson(const std::vector<WaveResult>& waves, std::uint64_t s
         j["wave"] = waves.back().wave;
         j["money"] = waves.back().money;
         j["highestTurretLevel"] = waves.back().highestLevel;
+        j["baseLevel"] = waves.back().baseLevel;
     }
     return j;
 }

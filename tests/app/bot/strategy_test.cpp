@@ -53,6 +53,37 @@ BotView Blocked() {
     return v;
 }
 
+// A wave in progress on a full board with nothing to buy; the skills as given.
+BotView InBattle(double baseShare, bool boss, int charges, bool ads = false) {
+    auto v = Screen({1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 0, 0, 0, 0, 0, 0, 0}, 0);
+    v.waveRunning = true;
+    v.baseHealthShare = baseShare;
+    v.bossAlive = boss;
+    v.adsOn = ads;
+    v.skills = {{"SkillButton_Boom", 0, false},
+                {"SkillButton_Freeze", charges, true},
+                {"SkillButton_Boost", charges, true}};
+    return v;
+}
+
+BotView Doubled() {
+    auto v = Claimable();
+    v.doubleShown = true;
+    return v;
+}
+
+BotView QuestDone() {
+    auto v = InBattle(0.2, true, 1);
+    v.questClaimable = true;
+    return v;
+}
+
+BotView Upgradable(double money) {
+    auto v = Screen({1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 0, 0, 0, 0, 0, 0, 0}, money, 10);
+    v.upgradePrice = 200;
+    return v;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, BotStrategy,
     testing::Values(
@@ -86,7 +117,24 @@ INSTANTIATE_TEST_SUITE_P(
              Screen({1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 0, 0, 0, 0, 0, 0, 0}, 9, 10), "frames 1"},
         Case{"a full bench that cannot merge discards its weakest, keeping the buy level's twin",
              Screen({13, 14, 15, 16, 17, 18, 19, 20, 21}, {1, 2, 3, 4, 5, 6, 7, 8}, 100, 10, 1),
-             "drag BenchSlot1 SellBtn"}));
+             "drag BenchSlot1 SellBtn"},
+        Case{"with ads the doubled claim is tried first", Doubled(), "click Claimx2Btn"},
+        Case{"a finished quest is claimed before a skill is spent", QuestDone(),
+             "click QuestClaimBtn"},
+        Case{"a boss gets the first ready skill with charges (the bomb cools down)",
+             InBattle(1, true, 1), "click SkillButton_Freeze"},
+        Case{"no skill on an ordinary wave while the base holds", InBattle(0.8, false, 1),
+             "frames 1"},
+        Case{"a base below half gets a skill on an ordinary wave too", InBattle(0.4, false, 1),
+             "click SkillButton_Freeze"},
+        Case{"without charges and without ads a falling base gets nothing", InBattle(0.1, true, 0),
+             "frames 1"},
+        Case{"without charges a falling base buys a skill with an ad",
+             InBattle(0.1, true, 0, true), "click SkillButton_Freeze"},
+        Case{"the base is upgraded when its price is a third of the money or less",
+             Upgradable(600), "click UpgradeBtn"},
+        Case{"a dearer upgrade waits and the money buys turrets", Upgradable(599),
+             "click BuyBtn"}));
 
 }  // namespace
 }  // namespace BotTest
