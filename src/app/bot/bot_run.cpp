@@ -36,8 +36,8 @@
 #include "ui/balloon_offer.h"
 #include "ui/end_card.h"
 #include "ui/offer_panel.h"
-#include "ui/ui_handler.h"
 #include "ui/ui_action.h"
+#include "ui/ui_handler.h"
 #include "ui/upgrade_base.h"
 
 namespace Ostmere::Bot {

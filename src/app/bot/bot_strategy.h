@@ -3,9 +3,9 @@
 // claim a shown reward plainly, open crates, merge equal kinds (the strongest pair first), keep
 // every board cell filled with the strongest turrets the bench holds, buy when a slot is free and
 // the money is there, and, when the bench is full of kinds that cannot merge, throw the weakest one
-// away to make room for a purchase. In battle it claims a finished quest, upgrades the base when the
-// price leaves enough for the turrets, and spends skill charges when a boss is on the field or the
-// base is in danger; with ads it doubles end-of-wave rewards and buys a skill in a pinch.
+// away to make room for a purchase. In battle it claims a finished quest, upgrades the base when
+// the price leaves enough for the turrets, and spends skill charges when a boss is on the field or
+// the base is in danger; with ads it doubles end-of-wave rewards and buys a skill in a pinch.
 #pragma once
 
 #include <string>
@@ -59,7 +59,7 @@ struct Spot {
 
 struct BotAction {
     ActionKind kind = ActionKind::Wait;
-    Spot from, to;  // Drag: from -> to; OpenBox: from is the slot
+    Spot from, to;       // Drag: from -> to; OpenBox: from is the slot
     std::string button;  // Skill: the skill's button
     // The same action as a line of scripted play.
     std::string ScriptLine() const;

@@ -24,10 +24,10 @@ struct WaveResult {
     int skillsUsed = 0;     // skill buttons the bot pressed during the wave
     int questsClaimed = 0;  // quests claimed since the previous wave ended
     // For the balance report: the strongest single turret's fire power against the wave's foes.
-    double firePower = 0;     // damage per second of all turrets on the board at the wave's end
-    double enemyHealth = 0;   // health of every enemy that came, summed
-    double price = 0;         // the buy button's price at the wave's end
-    double upgradePrice = -1; // the next base level's price, -1 at the top
+    double firePower = 0;      // damage per second of all turrets on the board at the wave's end
+    double enemyHealth = 0;    // health of every enemy that came, summed
+    double price = 0;          // the buy button's price at the wave's end
+    double upgradePrice = -1;  // the next base level's price, -1 at the top
 };
 
 nlohmann::json WaveJson(const WaveResult& r);

@@ -129,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
              "click SkillButton_Freeze"},
         Case{"without charges and without ads a falling base gets nothing", InBattle(0.1, true, 0),
              "frames 1"},
-        Case{"without charges a falling base buys a skill with an ad",
-             InBattle(0.1, true, 0, true), "click SkillButton_Freeze"},
-        Case{"the base is upgraded when its price is a third of the money or less",
-             Upgradable(600), "click UpgradeBtn"},
+        Case{"without charges a falling base buys a skill with an ad", InBattle(0.1, true, 0, true),
+             "click SkillButton_Freeze"},
+        Case{"the base is upgraded when its price is a third of the money or less", Upgradable(600),
+             "click UpgradeBtn"},
         Case{"a dearer upgrade waits and the money buys turrets", Upgradable(599),
              "click BuyBtn"}));
 
