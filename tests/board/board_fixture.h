@@ -15,34 +15,22 @@
 #include "board/merge_ui_handler.h"
 #include "board/tower_creater.h"
 #include "board/tower_ui.h"
-#include "core/game_config.h"
-#include "core/game_manager/game_manager.h"
-#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_find.h"
+#include "support/game_runtime_fixture.h"
 
 namespace BoardTest {
 
 using Cells = std::map<std::pair<int, int>, std::string>;
 using Slots = std::map<int, std::string>;
 
-class BoardFixture : public ::testing::Test {
+class BoardFixture : public TestSupport::GameRuntimeTest {
   protected:
-    std::unique_ptr<Engine::Runtime> rt;
-    Ostmere::GameManager* gm = nullptr;
-
     void SetUp() override {
-        Engine::RuntimeOptions o;
-        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
-        o.quietLog = true;
-        o.resourceRoot = OSTMERE_SOURCE_ROOT;
-        rt = std::make_unique<Engine::Runtime>(o);
-        auto& manager = rt->CreateObject("GameManager");
-        gm = &manager.AddComponent<Ostmere::GameManager>();
-        // The record is in memory; the start-up sequence (scene loads, ads) is not wanted here.
-        gm->SetEnabled(false);
+        StartRuntime();
+        AddRecordKeeper();
     }
     void TearDown() override { rt.reset(); }
 
@@ -70,10 +58,6 @@ class BoardFixture : public ::testing::Test {
         Frames(3);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            rt->Step();
-    }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
     Ostmere::MatchManager& Board() { return *Ostmere::MatchManager::Instance(); }

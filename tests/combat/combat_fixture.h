@@ -14,12 +14,10 @@
 #include "combat/combat_templates.h"
 #include "combat/enemy_controller.h"
 #include "combat/tower_controller.h"
-#include "core/game_config.h"
-#include "core/game_manager/game_manager.h"
 #include "core/pool/object_pooler_manager.h"
-#include "engine/core/runtime.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "support/game_runtime_fixture.h"
 
 namespace CombatTest {
 
@@ -36,22 +34,14 @@ class TestShot : public Ostmere::BulletBase {
     void Attack(Ostmere::ITakeDamege&) override {}
 };
 
-class CombatFixture : public ::testing::Test {
+class CombatFixture : public TestSupport::GameRuntimeTest {
   protected:
-    std::unique_ptr<Engine::Runtime> rt;
-    Ostmere::GameManager* gm = nullptr;
     Ostmere::MatchManager* board = nullptr;
     std::vector<double> shots;
 
     void SetUp() override {
-        Engine::RuntimeOptions o;
-        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
-        o.quietLog = true;
-        o.resourceRoot = OSTMERE_SOURCE_ROOT;
-        rt = std::make_unique<Engine::Runtime>(o);
-        auto& manager = rt->CreateObject("GameManager");
-        gm = &manager.AddComponent<Ostmere::GameManager>();
-        gm->SetEnabled(false);
+        StartRuntime();
+        AddRecordKeeper();
         Ostmere::CombatLayers::Define(*rt);
         Ostmere::RegisterCombatTemplates(*rt);
         rt->RegisterTemplate("TestShot", [](Engine::GameObject& g) { g.AddComponent<TestShot>(); });
@@ -64,10 +54,6 @@ class CombatFixture : public ::testing::Test {
         rt.reset();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            rt->Step();
-    }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
     Ostmere::TowerController& Tower(Engine::Vec3 at, float range, float rate, int damage = 10) {

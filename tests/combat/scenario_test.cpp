@@ -7,32 +7,21 @@
 #include "combat/army_base_manager.h"
 #include "combat/enemy_creater.h"
 #include "core/event_manager.h"
-#include "core/game_config.h"
-#include "core/game_manager/game_manager.h"
-#include "engine/core/runtime.h"
 #include "scenes/scene_registry.h"
+#include "support/game_runtime_fixture.h"
 
 namespace CombatTest {
 namespace {
 
-class BattleScenario : public ::testing::Test {
+class BattleScenario : public TestSupport::GameRuntimeTest {
   protected:
-    std::unique_ptr<Engine::Runtime> rt;
-    Ostmere::GameManager* gm = nullptr;
     int completed = 0, failed = 0;
     std::vector<Engine::Connection> listening;
 
     void Play(const std::vector<std::pair<std::string, std::pair<int, int>>>& towers) {
-        Engine::RuntimeOptions o;
-        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
-        o.quietLog = true;
-        o.resourceRoot = OSTMERE_SOURCE_ROOT;
-        rt = std::make_unique<Engine::Runtime>(o);
-        auto& manager = rt->CreateObject("GameManager");
-        gm = &manager.AddComponent<Ostmere::GameManager>();
-        gm->SetEnabled(false);
-        manager.SetKeepAlive(true);
-        auto& rec = gm->m_PlayerData;
+        StartRuntime();
+        AddRecordKeeper().gameObject().SetKeepAlive(true);
+        auto& rec = Record();
         rec.gameIndex = 1;
         rec.waveIndex = 0;
         rec.towerNames.clear();
@@ -58,10 +47,7 @@ class BattleScenario : public ::testing::Test {
         listening.push_back(Ostmere::EventManager::OnWaveFaile().Connect([this] { ++failed; }));
         Ostmere::Scenes::BuildBattleScene(*rt);
     }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i)
-            rt->Step();
-    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60)); }
     void TearDown() override { rt.reset(); }
 };
 

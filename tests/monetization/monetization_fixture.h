@@ -2,18 +2,15 @@
 // analytics managers on their own. The fake SDK answers only when a test tells it to.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/game_config.h"
 #include "engine/core/prefs.h"
-#include "engine/core/runtime.h"
 #include "monetization/ads_controller.h"
 #include "monetization/firebase_manager.h"
 #include "platform/services.h"
+#include "support/game_runtime_fixture.h"
 
 namespace MonetizationTest {
 
@@ -67,19 +64,14 @@ struct RecordingAttribution : Platform::IAttribution {
     }
 };
 
-class MonetizationFixture : public ::testing::Test {
+class MonetizationFixture : public TestSupport::GameRuntimeTest {
   protected:
-    std::unique_ptr<Engine::Runtime> rt;
     FakeMediation* sdk = nullptr;
     RecordingAnalytics* analytics = nullptr;
     RecordingAttribution* attribution = nullptr;
 
     void SetUp() override {
-        Engine::RuntimeOptions o;
-        o.quietLog = true;
-        o.resourceRoot = OSTMERE_SOURCE_ROOT;
-        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
-        rt = std::make_unique<Engine::Runtime>(o);
+        StartRuntime();
         auto& services = Platform::Services();
         sdk = Install(services.mediation, std::make_unique<FakeMediation>());
         analytics = Install(services.analytics, std::make_unique<RecordingAnalytics>());
@@ -103,11 +95,7 @@ class MonetizationFixture : public ::testing::Test {
     AdsController& Controller() {
         return rt->CreateObject("AdsController").AddComponent<AdsController>();
     }
-    void Seconds(double s) {
-        const double end = rt->time().unscaledTime() + s - 1e-6;
-        while (rt->time().unscaledTime() < end)
-            rt->Step();
-    }
+    void Seconds(double s) { RealSeconds(s); }
     void Switch(const char* key) { rt->prefs().SetInt(key, 1); }
 };
 

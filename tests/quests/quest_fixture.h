@@ -2,17 +2,12 @@
 // list built in the test, for the quest chain on its own.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/game_config.h"
-#include "core/game_manager/game_manager.h"
-#include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
 #include "quests/quest_manager.h"
+#include "support/game_runtime_fixture.h"
 
 namespace QuestTest {
 
@@ -28,17 +23,11 @@ std::unique_ptr<Ostmere::SimpleQuestSO> MakeQuest(
     return q;
 }
 
-class QuestFixture : public ::testing::Test {
+class QuestFixture : public TestSupport::GameRuntimeTest {
   protected:
     QuestFixture() {
-        Engine::RuntimeOptions o;
-        o.quietLog = true;
-        o.resourceRoot = OSTMERE_SOURCE_ROOT;
-        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
-        rt = std::make_unique<Engine::Runtime>(o);
-        auto& obj = rt->CreateObject("GameManager");
-        gm = &obj.AddComponent<Ostmere::GameManager>();
-        gm->SetEnabled(false);
+        StartRuntime();
+        AddRecordKeeper();
         rt->Step();
     }
 
@@ -51,15 +40,8 @@ class QuestFixture : public ::testing::Test {
         return *qm;
     }
 
-    Ostmere::UserData& Record() { return gm->m_PlayerData; }
     const double* Stored(const char* key) { return Record().questValue.Find(key); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            rt->Step();
-    }
 
-    std::unique_ptr<Engine::Runtime> rt;
-    Ostmere::GameManager* gm = nullptr;
     Ostmere::QuestManager* qm = nullptr;
 };
 

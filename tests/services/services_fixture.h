@@ -2,21 +2,16 @@
 // the browser, the network and the wall clock that a test can look at and set.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/game_config.h"
-#include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
 #include "platform/services.h"
 #include "services/corvane_manager.h"
 #include "services/popup_controller.h"
+#include "support/game_runtime_fixture.h"
 #include "ui/ui_handler.h"
 
 namespace ServicesTest {
@@ -57,37 +52,23 @@ inline WallTime LocalAt(int dayOffset, int hour, int minute, int second, int ms 
     return std::chrono::system_clock::from_time_t(std::mktime(&t)) + std::chrono::milliseconds(ms);
 }
 
-class ServicesFixture : public ::testing::Test {
+class ServicesFixture : public TestSupport::GameRuntimeTest {
   protected:
-    std::filesystem::path dir;
-    std::unique_ptr<Engine::Runtime> rt;
+    TestSupport::TestFolder folder{"ostmere-services"};
+    std::filesystem::path dir = folder.path();
     RecordingBrowser* browser = nullptr;
     SwitchableNetwork* network = nullptr;
     SetClock* clock = nullptr;
 
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("ostmere-services-") + info->test_suite_name() + "-" + info->name() +
-               "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        rt.reset();
-        std::filesystem::remove_all(dir);
-    }
+    // The runtime writes its preferences as it closes, so it goes before its folder does.
+    void TearDown() override { rt.reset(); }
 
     // A fresh run on the data folder; the manager starts (and sets up the reminder) on the
     // first frame unless `withManager` is false.
     Engine::Runtime& Start(bool withManager = true) {
-        rt.reset();
-        Engine::RuntimeOptions o;
-        o.referenceCanvas = Ostmere::GameConfig::kReferenceCanvas;
-        o.quietLog = true;
-        o.resourceRoot = OSTMERE_SOURCE_ROOT;
+        Engine::RuntimeOptions o = TestSupport::GameOptions();
         o.dataFolder = dir;
-        rt = std::make_unique<Engine::Runtime>(o);
+        StartRuntime(o);
         auto& services = Ostmere::Platform::Services();
         auto b = std::make_unique<RecordingBrowser>();
         browser = b.get();
@@ -104,11 +85,6 @@ class ServicesFixture : public ::testing::Test {
     }
     // What a test sets up before the manager starts.
     virtual void BeforeManager() {}
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            rt->Step();
-    }
 
     std::vector<Corvane::PopupController*> Dialogs() const {
         std::vector<Corvane::PopupController*> out;

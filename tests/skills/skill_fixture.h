@@ -58,12 +58,6 @@ class SkillFixture : public CombatTest::CombatFixture {
         return e;
     }
 
-    void RealSeconds(double s) {
-        const double end = rt->time().unscaledTime() + s - 1e-6;
-        while (rt->time().unscaledTime() < end)
-            rt->Step();
-    }
-
     Engine::GameObject* holder = nullptr;
     Engine::GameObject* canvas = nullptr;
     Ostmere::SkillButton_Boom* boom = nullptr;

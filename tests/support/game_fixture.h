@@ -1,39 +1,29 @@
 // A whole game in a temporary data folder: the start-up scene, its managers, real files.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "app/game_app.h"
 #include "core/game_manager/game_manager.h"
 #include "engine/core/runtime.h"
+#include "support/game_runtime_fixture.h"
 
 namespace GameTest {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public TestSupport::GameRuntimeTest {
   protected:
-    std::filesystem::path dir;
+    TestSupport::TestFolder folder{"ostmere-game"};
+    std::filesystem::path dir = folder.path();
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("ostmere-game-") + info->test_suite_name() + "-" + info->name() + "-" +
-               std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         // A relaunch would otherwise open on an app-open ad that waits for its close button;
         // the tests of the ads set their own.
         ServicesFile(R"({"ads": {"appOpen": {"fillRate": 0}}})");
     }
-    void TearDown() override {
-        rt.reset();
-        std::filesystem::remove_all(dir);
-    }
+    // The game saves as it closes, so it goes before its folder does.
+    void TearDown() override { rt.reset(); }
 
     // Starts a game on the data folder; a second call is the next launch of the same player.
     Engine::Runtime& Launch() {
@@ -45,10 +35,6 @@ class GameFixture : public ::testing::Test {
         o.quietLog = true;
         rt = Ostmere::App::CreateGame(o);
         return *rt;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            rt->Step();
     }
     // Frames until the battle scene is active; returns the seconds it took, or -1.
     double RunUntilBattle(double limitSeconds = 20) {
@@ -62,8 +48,6 @@ class GameFixture : public ::testing::Test {
     // The data-folder settings of the local services, laid over data/services.json.
     void ServicesFile(const std::string& json) { std::ofstream(dir / "services.json") << json; }
     Ostmere::GameManager& Manager() { return *Ostmere::GameManager::Instance(); }
-
-    std::unique_ptr<Engine::Runtime> rt;
 };
 
 }  // namespace GameTest

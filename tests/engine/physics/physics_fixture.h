@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
-#include "support/test_canvas.h"
+#include "support/runtime_fixture.h"
 
 namespace PhysicsTest {
 
@@ -43,16 +42,8 @@ class ContactLog : public Engine::Component {
     std::function<void(Collider2D&)> onContact_;
 };
 
-class PhysicsFixture : public ::testing::Test {
+class PhysicsFixture : public TestSupport::RuntimeTest {
   protected:
-    static Engine::RuntimeOptions Options() {
-        Engine::RuntimeOptions o;
-        o.referenceCanvas = TestSupport::kTestCanvas;
-        o.quietLog = true;
-        return o;
-    }
-    std::vector<std::string> log;
-    Engine::Runtime rt{Options()};
     Engine::PhysicsWorld& world = rt.Get<Engine::PhysicsWorld>();
     Engine::PhysicsLayers& layers = rt.Get<Engine::PhysicsLayers>();
 
@@ -78,10 +69,6 @@ class PhysicsFixture : public ::testing::Test {
         c->SetIsTrigger(s.trigger);
         if (s.logContacts) go.AddComponent<ContactLog>(log);
         return go;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            rt.Step();
     }
     static std::vector<std::string> Names(const std::vector<Collider2D*>& cs) {
         std::vector<std::string> out;

@@ -7,26 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "support/test_canvas.h"
+#include "support/runtime_fixture.h"
 
 namespace UiTest {
 
-class UiTest : public ::testing::Test {
+class UiTest : public TestSupport::RuntimeTest {
   protected:
-    static Engine::RuntimeOptions Options() {
-        Engine::RuntimeOptions o;
-        o.referenceCanvas = TestSupport::kTestCanvas;
-        o.quietLog = true;
-        return o;
-    }
-    std::vector<std::string> log;  // before the runtime: handlers may write while it tears down
-    Engine::Runtime rt{Options()};
     Engine::GameObject* canvasObject = nullptr;
     Engine::Canvas* canvas = nullptr;
 
@@ -72,10 +63,6 @@ class UiTest : public ::testing::Test {
         for (int i = 1; i <= steps; ++i)
             Move(a + (b - a) * (static_cast<float>(i) / steps));
         Up(b);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            rt.Step();
     }
 
   private:
