@@ -191,6 +191,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
 
     // ---- the same battle, its pixels counted ----
     std::vector<double> overdraw, blended;
+    int compositions = 0;
     overdraw.reserve(kCountedFrames);
     blended.reserve(kCountedFrames);
     fe->renderer().CountOverdraw(true);
@@ -200,6 +201,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         const App::CoveredPixels& c = fe->renderer().stats().covered;
         overdraw.push_back(static_cast<double>(c.total()) / screen);
         blended.push_back(static_cast<double>(c.blended) / screen);
+        compositions += fe->renderer().stats().backdropCompositions;
     }
     fe->renderer().CountOverdraw(false);
     const double worstOverdraw = *std::max_element(overdraw.begin(), overdraw.end());
@@ -242,9 +244,9 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     out << fmt::format(
         "overdraw median {:.3f} screens (the worst frame {:.3f}), of them blended {:.3f}, copied "
         "{:.3f}   (pixels covered by every triangle a battle frame submits; budget <= {:.1f}: "
-        "{})\n",
+        "{}); the backdrop composed {} times in {} frames\n",
         o.median, worstOverdraw, bl.median, o.median - bl.median, kOverdrawBudget,
-        verdict(o.median <= kOverdrawBudget));
+        verdict(o.median <= kOverdrawBudget), compositions, kCountedFrames);
     out << fmt::format("bare    median {:7.3f} ms  p99 {:7.3f} ms   (clear, read back, present)\n",
                        b.median, b.p99);
     out << fmt::format(

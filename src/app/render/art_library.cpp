@@ -66,6 +66,7 @@ ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::filesystem::path assetsRoot)
 void ArtLibrary::UseRoot(const std::filesystem::path& assetsRoot) {
     if (assetsRoot == root_) return;
     root_ = assetsRoot;
+    ++generation_;
     entries_.clear();
     sources_.clear();
     reportedMissing_.clear();

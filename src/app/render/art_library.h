@@ -69,6 +69,8 @@ class ArtLibrary {
     ArtTexture White();
     // How many SVG rasterisations have happened (the benchmark and tests check caching).
     int rasterisations() const { return rasterisations_; }
+    // Changes whenever textures handed out before may have been destroyed (another folder).
+    int generation() const { return generation_; }
 
     static int Bucket(float pixels);
 
@@ -97,6 +99,7 @@ class ArtLibrary {
     std::vector<TexturePtr> ownTextures_;
     TexturePtr placeholder_, softDot_, white_;
     int rasterisations_ = 0;
+    int generation_ = 0;
 };
 
 }  // namespace Ostmere::App

@@ -1,6 +1,7 @@
 #include "app/render/geometry_batch.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Ostmere::App {
 
@@ -99,7 +100,56 @@ void GeometryBatch::Count() {
     (mode == SDL_BLENDMODE_NONE ? covered_.copied : covered_.blended) += n;
 }
 
+bool RecordedGeometry::SameAs(const RecordedGeometry& o) const {
+    if (runs.size() != o.runs.size() || vertices.size() != o.vertices.size() ||
+        indices.size() != o.indices.size())
+        return false;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const Run &a = runs[k], &b = o.runs[k];
+        if (a.texture != b.texture || a.mode != b.mode || a.vertexCount != b.vertexCount ||
+            a.indexCount != b.indexCount)
+            return false;
+    }
+    // SDL_Vertex is floats and bytes without padding: equal bytes, equal triangles.
+    return std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) ==
+               0 &&
+           std::memcmp(indices.data(), o.indices.data(), indices.size() * sizeof(int)) == 0;
+}
+
+void GeometryBatch::Replay(const RecordedGeometry& rec, Engine::Vec2 offset) {
+    Flush();
+    for (const RecordedGeometry::Run& run : rec.runs) {
+        moved_.assign(rec.vertices.begin() + run.firstVertex,
+                      rec.vertices.begin() + run.firstVertex + run.vertexCount);
+        for (SDL_Vertex& v : moved_) {
+            v.position.x += offset.x;
+            v.position.y += offset.y;
+        }
+        if (run.texture) SDL_SetTextureBlendMode(run.texture, run.mode);
+        texture_ = run.texture;
+        vertices_.swap(moved_);
+        indices_.assign(rec.indices.begin() + run.firstIndex,
+                        rec.indices.begin() + run.firstIndex + run.indexCount);
+        Flush();
+        moved_.swap(vertices_);
+    }
+}
+
 void GeometryBatch::Flush() {
+    if (recording_ && !vertices_.empty()) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        if (texture_) SDL_GetTextureBlendMode(texture_, &mode);
+        const int base = static_cast<int>(recording_->vertices.size());
+        recording_->runs.push_back({texture_, mode, base, static_cast<int>(vertices_.size()),
+                                    static_cast<int>(recording_->indices.size()),
+                                    static_cast<int>(indices_.size())});
+        recording_->vertices.insert(recording_->vertices.end(), vertices_.begin(), vertices_.end());
+        // Indices stay relative to their run's first vertex.
+        recording_->indices.insert(recording_->indices.end(), indices_.begin(), indices_.end());
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
     if (!vertices_.empty()) {
         if (counting_) Count();
         SDL_RenderGeometry(renderer_, texture_, vertices_.data(),

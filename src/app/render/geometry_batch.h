@@ -15,6 +15,26 @@ namespace Ostmere::App {
 // Colour with components clamped to 0..1 (over-bright tints saturate) and alpha multiplied in.
 SDL_Color ToSdlColor(Engine::Color c, float alphaMul = 1);
 
+// Triangles kept instead of sent: what a stretch of drawing submitted, to compare with the last
+// time and to send later (into another target).
+struct RecordedGeometry {
+    struct Run {
+        SDL_Texture* texture;
+        SDL_BlendMode mode;
+        int firstVertex, vertexCount, firstIndex, indexCount;
+    };
+    std::vector<Run> runs;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    void Clear() {
+        runs.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    bool SameAs(const RecordedGeometry& o) const;
+};
+
 class GeometryBatch {
   public:
     explicit GeometryBatch(SDL_Renderer* r) : renderer_(r) {
@@ -47,6 +67,13 @@ class GeometryBatch {
     // little time, so it is off unless asked for).
     void CountCoverage(bool on) { counting_ = on; }
     const CoveredPixels& covered() const { return covered_; }
+    // While a recording is given, flushes append to it instead of sending (null: send again).
+    void RecordInto(RecordedGeometry* into) {
+        Flush();
+        recording_ = into;
+    }
+    // Sends recorded triangles to the current target, moved by the offset, counted like the rest.
+    void Replay(const RecordedGeometry& rec, Engine::Vec2 offset);
     int drawCalls() const { return drawCalls_; }
     void ResetStats() {
         drawCalls_ = 0;
@@ -66,6 +93,8 @@ class GeometryBatch {
     bool clipped_ = false;
     SDL_Rect clip_{0, 0, 0, 0};
     CoveredPixels covered_;
+    RecordedGeometry* recording_ = nullptr;
+    std::vector<SDL_Vertex> moved_;
 };
 
 }  // namespace Ostmere::App

@@ -113,7 +113,70 @@ void Renderer::DrawWorld(Engine::Runtime& rt, const Engine::Viewport& vp,
         return a.gathered < b.gathered;
     });
     stats_.worldItems = static_cast<int>(items_.size());
-    for (const WorldItem& it : items_) {
+    std::size_t backdrop = 0;
+    while (backdrop < items_.size() && items_[backdrop].order < kBackdropOrder)
+        ++backdrop;
+    std::size_t first = 0;
+    if (backdrop > 0 && !backdropBroken_) {
+        DrawBackdrop(backdrop, vp, cam);
+        first = backdrop;
+    }
+    for (std::size_t i = first; i < items_.size(); ++i)
+        DrawItem(items_[i], vp, cam);
+}
+
+void Renderer::DrawBackdrop(std::size_t count, const Engine::Viewport& vp,
+                            const Engine::Camera& cam) {
+    const SDL_Rect canvas = ToSdlRect(vp.area);
+    const BackdropKey key{canvas, ToSdlColor(cam.backgroundColor), art_.generation()};
+    backdropNow_.Clear();
+    batch_.RecordInto(&backdropNow_);
+    for (std::size_t i = 0; i < count; ++i)
+        DrawItem(items_[i], vp, cam);
+    batch_.RecordInto(nullptr);
+    const BackdropKey& now = key;
+    if (!backdrop_ || !(now == backdropKey_) || !backdropNow_.SameAs(backdropLast_)) {
+        int tw = 0, th = 0;
+        if (backdrop_) SDL_QueryTexture(backdrop_.get(), nullptr, nullptr, &tw, &th);
+        if (!backdrop_ || tw != canvas.w || th != canvas.h) {
+            backdrop_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, canvas.w, canvas.h));
+            if (backdrop_) {
+                // Copied pixel for pixel: no filtering can blur it.
+                SDL_SetTextureScaleMode(backdrop_.get(), SDL_ScaleModeNearest);
+                SDL_SetTextureBlendMode(backdrop_.get(), SDL_BLENDMODE_NONE);
+            }
+        }
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        if (!backdrop_ || SDL_SetRenderTarget(renderer_, backdrop_.get()) != 0) {
+            // Without render targets the backdrop is simply drawn every frame.
+            backdropBroken_ = true;
+            backdrop_.reset();
+            batch_.Replay(backdropNow_, {0, 0});
+            return;
+        }
+        const SDL_Rect whole{0, 0, canvas.w, canvas.h};
+        batch_.SetClip(&whole);
+        SDL_SetRenderDrawColor(renderer_, key.background.r, key.background.g, key.background.b,
+                               255);
+        SDL_RenderClear(renderer_);
+        batch_.Replay(backdropNow_, {-static_cast<float>(canvas.x), -static_cast<float>(canvas.y)});
+        batch_.Flush();
+        SDL_SetRenderTarget(renderer_, previous);
+        batch_.SetClip(&canvas);
+        std::swap(backdropNow_, backdropLast_);
+        backdropKey_ = now;
+        ++stats_.backdropCompositions;
+    }
+    batch_.Rect(backdrop_.get(),
+                {static_cast<float>(canvas.x), static_cast<float>(canvas.y),
+                 static_cast<float>(canvas.w), static_cast<float>(canvas.h)},
+                0, 0, 1, 1, {255, 255, 255, 255});
+}
+
+void Renderer::DrawItem(const WorldItem& it, const Engine::Viewport& vp,
+                        const Engine::Camera& cam) {
+    {
         switch (it.kind) {
             case 0:
                 DrawSprite(*static_cast<const Engine::SpriteRenderer*>(it.what), vp, cam);

@@ -38,6 +38,7 @@ struct RenderStats {
     int worldItems = 0;
     int uiItems = 0;
     int drawCalls = 0;
+    int backdropCompositions = 0;
     CoveredPixels covered;  // counted only while CountOverdraw is on
 };
 
@@ -86,6 +87,24 @@ class Renderer {
     void DrawParticles(const Engine::ParticleSystem& ps, const Engine::Viewport& vp,
                        const Engine::Camera& cam);
 
+    // The world items under order 0 (floor, walls, tiles) are the backdrop: they change only
+    // when a wall is hit or the base grows, so they are composed into one texture and drawn as
+    // one opaque copy, and composed again only when what they submit differs from last time.
+    static constexpr int kBackdropOrder = 0;
+    void DrawBackdrop(std::size_t count, const Engine::Viewport& vp, const Engine::Camera& cam);
+    void DrawItem(const WorldItem& it, const Engine::Viewport& vp, const Engine::Camera& cam);
+    struct BackdropKey {
+        SDL_Rect canvas{0, 0, 0, 0};
+        SDL_Color background{0, 0, 0, 0};
+        int artGeneration = -1;  // a texture of the last composition may be gone
+        bool operator==(const BackdropKey& o) const {
+            return canvas.x == o.canvas.x && canvas.y == o.canvas.y && canvas.w == o.canvas.w &&
+                   canvas.h == o.canvas.h && background.r == o.background.r &&
+                   background.g == o.background.g && background.b == o.background.b &&
+                   artGeneration == o.artGeneration;
+        }
+    };
+
     SDL_Renderer* renderer_;
     ArtLibrary art_;
     FontCache fonts_;
@@ -98,6 +117,10 @@ class Renderer {
     std::vector<Engine::RichSpan> spanScratch_;
     std::vector<std::string> linkScratch_;
     RenderStats stats_;
+    TexturePtr backdrop_;
+    BackdropKey backdropKey_;
+    RecordedGeometry backdropNow_, backdropLast_;
+    bool backdropBroken_ = false;  // no render targets here: draw the backdrop directly
 };
 
 }  // namespace Ostmere::App

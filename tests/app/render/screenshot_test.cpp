@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <tuple>
 
 #include "app/render/renderer.h"
 #include "app/sdl/front_end.h"
@@ -140,6 +142,59 @@ TEST_F(ScreenshotTest, RepeatedFramesReuseRasterisedSpritesAndTexts) {
     // The pulse may cross one bucket boundary, which rasterises each of the text's glyph images
     // once more, never again frame after frame.
     EXPECT_LE(fe->renderer().texts().rasterisations(), 2 * texts);
+}
+
+TEST_F(ScreenshotTest, TheBackdropIsComposedOnceAndAgainOnlyWhenItChanges) {
+    auto& floor = Sprite("Tower_Lv1", {0, 0, 0});
+    auto& floorArt = *floor.GetComponent<Engine::SpriteRenderer>();
+    floorArt.sortingOrder = -20;
+    floorArt.size = {3, 3};
+    // Over it, drawn every frame: it must stay on top of the cached picture.
+    auto& front = Sprite("Tower_Lv5", {1.0f, 0, 0});
+    rt.Step();
+    fe->Draw(rt);
+    EXPECT_EQ(fe->renderer().stats().backdropCompositions, 1);
+    const SDL_Color plain = Pixel(270, 480);
+    fe->Draw(rt);
+    EXPECT_EQ(fe->renderer().stats().backdropCompositions, 0) << "nothing changed";
+    const SDL_Color again = Pixel(270, 480);
+    EXPECT_EQ(std::make_tuple(again.r, again.g, again.b),
+              std::make_tuple(plain.r, plain.g, plain.b));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"tinted", [&] { floorArt.color = Engine::Color(0.2f, 1, 0.2f); }},
+        {"moved",
+         [&] {
+             floor.transform().SetPosition({0.4f, 0.3f, 0});
+         }},
+        {"another drawing", [&] { floorArt.sprite = "Tower_Lv3"; }},
+    };
+    SDL_Color last = plain;
+    for (const Change& c : changes) {
+        c.apply();
+        rt.Step();
+        fe->Draw(rt);
+        EXPECT_EQ(fe->renderer().stats().backdropCompositions, 1) << c.what;
+        const SDL_Color now = Pixel(270, 480);
+        EXPECT_NE(std::make_tuple(now.r, now.g, now.b), std::make_tuple(last.r, last.g, last.b))
+            << c.what << ": the old backdrop still shows";
+        last = now;
+    }
+    // The sprite in front still covers the backdrop where it stands.
+    front.SetActive(false);
+    rt.Step();
+    fe->Draw(rt);
+    EXPECT_EQ(fe->renderer().stats().backdropCompositions, 0);
+    const SDL_Color uncovered = Pixel(270 + 96, 480);
+    front.SetActive(true);
+    rt.Step();
+    fe->Draw(rt);
+    const SDL_Color covered = Pixel(270 + 96, 480);
+    EXPECT_NE(std::make_tuple(covered.r, covered.g, covered.b),
+              std::make_tuple(uncovered.r, uncovered.g, uncovered.b));
 }
 
 TEST_F(ScreenshotTest, GroupAlphaMasksAndCutoutShapeWhatIsDrawn) {
