@@ -5,6 +5,8 @@
 #include "engine/core/runtime.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/rect_transform.h"
+#include "core/game_config.h"
+#include "ui/sound_manager.h"
 
 namespace Ostmere {
 
@@ -77,6 +79,32 @@ void OfferPanel::AskRewardAd(const std::string& placement) {
             if (auto* panel = self.Get()) panel->OnRewardAdsSuccess();
         },
         nullptr, placement);
+}
+
+void AdOrDeclineOffer::ClaimBtnAnim() {
+    if (auto* second = claimBtn.Get())
+        OfferAnim::PopIn(second, fadeInDur).SetDelay(OfferAnim::kSecondButtonDelay);
+    OfferAnim::PopInAndPulse(claimx2Btn.Get(), fadeInDur);
+}
+
+void AdOrDeclineOffer::NoThankBtn() {
+    if (wasRewarded) return;
+    wasRewarded = true;
+    Sounds::Play(GameConfig::TAP_SOUND, 0.7f);
+    TurnOff();
+}
+
+void AdOrDeclineOffer::TurnOff() {
+    OfferAnim::Stop(claimx2Btn.Get());
+    OfferAnim::Stop(claimBtn.Get());
+    UiHandler::TurnOff();
+}
+
+nlohmann::json AdOrDeclineOffer::Describe() {
+    auto out = OfferPanel::Describe();
+    out["buttons"] = {{"Claimx2Btn", OfferAnim::ButtonState(claimx2Btn.Get())},
+                      {"NoThankBtn", OfferAnim::ButtonState(claimBtn.Get())}};
+    return out;
 }
 
 }  // namespace Ostmere

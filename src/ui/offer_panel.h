@@ -66,4 +66,16 @@ class OfferPanel : public UiHandler {
     virtual void OnRewardAdsSuccess() {}
 };
 
+// An offer answered by one of two buttons: the main one (claimx2Btn) asks for the rewarded ad, the
+// second (claimBtn, "No thanks") shows 2 s later and declines.
+class AdOrDeclineOffer : public OfferPanel {
+  public:
+    Engine::Ref<Engine::RectTransform> popup, claimx2Btn, claimBtn;
+
+    virtual void ClaimBtnAnim();
+    void NoThankBtn();
+    void TurnOff() override;
+    nlohmann::json Describe() override;
+};
+
 }  // namespace Ostmere

@@ -74,12 +74,6 @@ Engine::Routine VipRewardUIHandler::OnTurnOn(std::string /*value*/) {
     });
 }
 
-void VipRewardUIHandler::ClaimBtnAnim() {
-    if (auto* second = claimBtn.Get())
-        OfferAnim::PopIn(second, fadeInDur).SetDelay(OfferAnim::kSecondButtonDelay);
-    OfferAnim::PopInAndPulse(claimx2Btn.Get(), fadeInDur);
-}
-
 void VipRewardUIHandler::Claimx2Btn() {
     if (wasRewarded) return;
     Sounds::Play(GameConfig::TAP_SOUND, 0.7f);
@@ -116,23 +110,8 @@ bool VipRewardUIHandler::CreateTower() {
     return true;
 }
 
-void VipRewardUIHandler::NoThankBtn() {
-    if (wasRewarded) return;
-    wasRewarded = true;
-    Sounds::Play(GameConfig::TAP_SOUND, 0.7f);
-    TurnOff();
-}
-
-void VipRewardUIHandler::TurnOff() {
-    OfferAnim::Stop(claimx2Btn.Get());
-    OfferAnim::Stop(claimBtn.Get());
-    UiHandler::TurnOff();
-}
-
 nlohmann::json VipRewardUIHandler::Describe() {
-    auto out = OfferPanel::Describe();
-    out["buttons"] = {{"Claimx2Btn", OfferAnim::ButtonState(claimx2Btn.Get())},
-                      {"NoThankBtn", OfferAnim::ButtonState(claimBtn.Get())}};
+    auto out = AdOrDeclineOffer::Describe();
     out["towerLevel"] = lv;
     out["towers"] = kTowers;
     return out;

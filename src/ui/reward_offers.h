@@ -27,13 +27,12 @@ struct TowerSO;
 class BoxBtn;
 class SkillButton;
 
-class VipRewardUIHandler : public OfferPanel {
+class VipRewardUIHandler : public AdOrDeclineOffer {
   public:
     static constexpr int kTowers = 4;
 
     Engine::Ref<Engine::Image> avatar;
     Engine::Ref<Engine::Text> levelTxt;
-    Engine::Ref<Engine::RectTransform> popup, claimx2Btn, claimBtn;
     int lv = 1;
     const TowerSO* towerSO = nullptr;
 
@@ -41,11 +40,8 @@ class VipRewardUIHandler : public OfferPanel {
     static int OfferedLevel(int highestLevel);
 
     void Claimx2Btn();
-    void NoThankBtn();
-    void TurnOff() override;
     nlohmann::json Describe() override;
 
-    virtual void ClaimBtnAnim();
     void OnRewardAdsSuccess() override;
     // Up to kTowers turrets onto the bench; returns how many were made.
     int SpawnTower();

@@ -161,12 +161,6 @@ void UpgradeBaseUIHandler::Show() {
     });
 }
 
-void UpgradeBaseUIHandler::ClaimBtnAnim() {
-    if (auto* second = claimBtn.Get())
-        OfferAnim::PopIn(second, fadeInDur).SetDelay(OfferAnim::kSecondButtonDelay);
-    OfferAnim::PopInAndPulse(claimx2Btn.Get(), fadeInDur);
-}
-
 void UpgradeBaseUIHandler::Claimx2Btn() {
     if (wasRewarded) return;
     Sounds::Play(GameConfig::TAP_SOUND, 0.7f);
@@ -186,23 +180,8 @@ void UpgradeBaseUIHandler::OnRewardAdsSuccess() {
     TurnOff();
 }
 
-void UpgradeBaseUIHandler::NoThankBtn() {
-    if (wasRewarded) return;
-    wasRewarded = true;
-    Sounds::Play(GameConfig::TAP_SOUND, 0.7f);
-    TurnOff();
-}
-
-void UpgradeBaseUIHandler::TurnOff() {
-    OfferAnim::Stop(claimx2Btn.Get());
-    OfferAnim::Stop(claimBtn.Get());
-    UiHandler::TurnOff();
-}
-
 nlohmann::json UpgradeBaseUIHandler::Describe() {
-    auto out = OfferPanel::Describe();
-    out["buttons"] = {{"Claimx2Btn", OfferAnim::ButtonState(claimx2Btn.Get())},
-                      {"NoThankBtn", OfferAnim::ButtonState(claimBtn.Get())}};
+    auto out = AdOrDeclineOffer::Describe();
     out["currentLevel"] = currentLevelTxt ? currentLevelTxt->text : "";
     out["nextLevel"] = nextLevelTxt ? nextLevelTxt->text : "";
     return out;

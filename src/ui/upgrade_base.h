@@ -50,19 +50,15 @@ class UpgradeBtn : public Engine::Component {
     void OnDestroy() override;
 };
 
-class UpgradeBaseUIHandler : public OfferPanel, public IUpgradeBtnPanel {
+class UpgradeBaseUIHandler : public AdOrDeclineOffer, public IUpgradeBtnPanel {
   public:
     Engine::Ref<Engine::Text> currentLevelTxt, nextLevelTxt;
-    Engine::Ref<Engine::RectTransform> popup, claimx2Btn, claimBtn;
     Engine::Ref<UpgradeBtn> upgradeBtn;
 
     void SetUpgradeBtn(UpgradeBtn& button) override;
     void Claimx2Btn();
-    void NoThankBtn();
-    void TurnOff() override;
     nlohmann::json Describe() override;
 
-    virtual void ClaimBtnAnim();
     void OnRewardAdsSuccess() override;
 
   protected:
