@@ -73,6 +73,8 @@ struct GameConfig {
 
     // Map backgrounds in play order; their count also bounds the level selector.
     static inline const std::vector<std::string> backGroundNames{"Forest", "Swamp"};
+    // The scene of the home screen and the level selector.
+    static constexpr const char* kHomeScene = "HomeScene";
 
     // Every sound key above: the sound table must have a clip for each.
     static std::vector<std::string_view> SoundKeys() {

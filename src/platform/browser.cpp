@@ -16,4 +16,9 @@ bool IsWebAddress(std::string_view address) {
     return true;
 }
 
+bool IsSecureWebAddress(std::string_view address) {
+    return address.starts_with("https://") && IsWebAddress(address) &&
+           address.find_first_of("\"<>") == std::string_view::npos;
+}
+
 }  // namespace Ostmere::Platform

@@ -9,6 +9,9 @@ namespace Ostmere::Platform {
 
 // "http://" or "https://" followed by a host, with no spaces or control characters.
 bool IsWebAddress(std::string_view address);
+// "https://" and a web address without quotes or angle brackets, so it can stand inside the
+// markup of a text link as it is.
+bool IsSecureWebAddress(std::string_view address);
 
 class IBrowser {
   public:

@@ -49,6 +49,10 @@ const std::string& PlatformServices::StorePageUrl() {
     return local.Settings().store.appPageUrl;
 }
 
+const std::string& PlatformServices::PrivacyPolicyUrl() {
+    return local.Settings().legal.privacyPolicyUrl;
+}
+
 PlatformServices& Services() {
     return Engine::Runtime::Current().Get<PlatformServices>();
 }

@@ -62,6 +62,8 @@ struct PlatformServices {
     const GameServiceIds& Ids();
     // The web address of the app's page in the platform store (settings).
     const std::string& StorePageUrl();
+    // The maker's privacy-policy page (settings; always an https address).
+    const std::string& PrivacyPolicyUrl();
 };
 
 PlatformServices& Services();

@@ -21,6 +21,7 @@ void RegisterAll(Engine::Runtime& rt) {
     rt.RegisterScene(kStartupScene, BuildStartupScene);
     rt.RegisterScene(kBattleScene, BuildBattleScene);
     rt.RegisterScene(kDemoScene, BuildDemoScene);
+    rt.RegisterScene(kHomeScene, BuildHomeScene);
 }
 
 }  // namespace Ostmere::Scenes

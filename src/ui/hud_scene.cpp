@@ -21,6 +21,7 @@
 #include "quests/quest_strip_scene.h"
 #include "skills/skill_buttons_scene.h"
 #include "ui/back_ground_controller.h"
+#include "ui/collection_panels_scene.h"
 #include "ui/end_card.h"
 #include "ui/event_observer.h"
 #include "ui/game_play_ui_controller.h"
@@ -377,6 +378,7 @@ void BuildHud(Engine::Runtime& rt) {
     auto& report = canvas.AddComponent<HudReport>();
 
     BuildMoneyAndButtons(rt, canvas, hud);
+    BuildShopAndBookButtons(rt, canvas);
     WaveSliderController& wave = BuildWaveStrip(rt, canvas);
     report.waveSlider = wave.SelfRef<WaveSliderController>();
     BuildSkillsAndQuests(rt, canvas);

@@ -11,11 +11,15 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "ui/collection_panels_scene.h"
 #include "ui/end_card.h"
 #include "ui/game_play_ui_controller.h"
 #include "ui/hud_scene.h"
+#include "ui/monsters_book_ui.h"
+#include "ui/privacy_policy_ui.h"
 #include "ui/progress_bar.h"
 #include "ui/setting_ui.h"
+#include "ui/shop_ui.h"
 
 namespace Ostmere {
 
@@ -65,6 +69,9 @@ struct PanelRects {
     RectDef switchKnob{.size = {70, 70}, .pos = {46, 0}};
     RectDef closeBtn{.size = {110, 110}, .pos = {330, 330}};
     RectDef closeIcon{.size = {64, 64}};
+    RectDef homeBtn{.size = {340, 130}, .pos = {0, -285}};
+    RectDef homeIcon{.size = {76, 76}, .pos = {-100, 6}};
+    RectDef homeTxt{.size = {200, 80}, .pos = {40, 6}};
 };
 constexpr PanelRects kRects;
 
@@ -212,7 +219,10 @@ SettingToggleController& BuildSwitch(Engine::Runtime& rt, Engine::GameObject& pa
     return toggle;
 }
 
-SettingUIHandler& BuildSettings(Engine::Runtime& rt, Engine::GameObject& canvas) {
+}  // namespace
+
+SettingUIHandler& BuildSettingsPanel(Engine::Runtime& rt, Engine::GameObject& canvas,
+                                     bool homeButton) {
     auto& root = PanelRoot(rt, "SettingUIHandler", canvas);
     auto& panel = root.AddComponent<SettingUIHandler>();
     panel.fadeInDur = kFadeIn;
@@ -241,11 +251,19 @@ SettingUIHandler& BuildSettings(Engine::Runtime& rt, Engine::GameObject& canvas)
     Kit::AddButton(close, {.sprite = "ui/BtnRed"}).onClick.Add([self] { self->CloseBtn(); });
     auto& x = Kit::UiNode(rt, "CloseIcon", &close, kRects.closeIcon);
     Kit::AddImage(x, {.sprite = "ui/IconClose"});
+
+    if (homeButton) {
+        auto& home = Kit::UiNode(rt, "HomeBtn", &card, kRects.homeBtn);
+        Kit::AddButton(home, {.sprite = "ui/BtnBlue", .type = Engine::Image::Type::Sliced})
+            .onClick.Add([self] { self->HomeBtn(); });
+        Kit::AddImage(Kit::UiNode(rt, "HomeIcon", &home, kRects.homeIcon),
+                      {.sprite = "ui/IconHome"});
+        auto& label = Kit::UiNode(rt, "HomeTxt", &home, kRects.homeTxt);
+        Kit::AddLabel(label, {.text = "Home", .fontSize = 56});
+    }
     root.SetActive(false);
     return panel;
 }
-
-}  // namespace
 
 void BuildMatchPanels(Engine::Runtime& rt, GamePlayUIController& hud) {
     auto& canvas = rt.CreateObject("PanelCanvas");
@@ -265,7 +283,12 @@ void BuildMatchPanels(Engine::Runtime& rt, GamePlayUIController& hud) {
     end.gameWinUIHandler = win.SelfRef<GameWinUIHandler>();
     end.gameLoseUIHandler = lose.SelfRef<GameLoseUIHandler>();
 
-    hud.eventObserver.settingUIHandler = BuildSettings(rt, canvas).SelfRef<UiHandler>();
+    hud.eventObserver.settingUIHandler = BuildSettingsPanel(rt, canvas, true).SelfRef<UiHandler>();
+    hud.eventObserver.shopUIHandler = BuildShopPanel(rt, canvas).SelfRef<UiHandler>();
+    hud.eventObserver.monstersBookUIHandler =
+        BuildMonsterBookPanel(rt, canvas).SelfRef<UiHandler>();
+    // Last, so it covers everything else on the very first start.
+    hud.eventObserver.privacyPolicyUIHandler = BuildPrivacyPanel(rt, canvas).SelfRef<UiHandler>();
 }
 
 }  // namespace Ostmere

@@ -97,6 +97,12 @@ void SettingUIHandler::TurnOff() {
     UiHandler::TurnOff();
 }
 
+void SettingUIHandler::HomeBtn() {
+    Sounds::Play(GameConfig::TAP_SOUND, 0.7f);
+    TurnOff();
+    if (auto* gm = GameManager::Instance()) gm->LoadScene(std::string(GameConfig::kHomeScene));
+}
+
 void SettingUIHandler::CloseBtn() {
     Sounds::Play(GameConfig::TAP_SOUND, 0.7f);
     TurnOff();

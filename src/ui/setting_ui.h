@@ -63,6 +63,8 @@ class SettingUIHandler : public UiHandler {
 
     void TurnOff() override;
     void CloseBtn();
+    // Leaves the battle for the home screen through the loading bar.
+    void HomeBtn();
 
   protected:
     Engine::Routine OnTurnOn(std::string value) override;

@@ -239,4 +239,32 @@ def build(art):
     art.ui("ui/Glow", "ui/Glow.svg", 256, 256, [circle(128, 128, 126, "url(#g)", None, 0)] +
            [group(poly([(0, 0), (-14, -126), (14, -126)], "#fff6c8", None, 0, 0.35), 128, 128, a) for a in range(0, 360, 30)],
            radial("g", [(0, "#fff6c8", 0.9), (1, "#ffd23f", 0)]))
+    build_collection(art)
     return {}
+
+
+def build_collection(art):
+    """The shop and book cards, the chapter card of the level selector, the consent tick box and
+    the "new" dot of the HUD buttons."""
+    art.ui("ui/ShopCard", "ui/ShopCard.svg", 300, 420,
+           [rect(6, 14, 288, 400, "#000000", None, 0, rx=30, op=0.18), rect(6, 6, 288, 400, "#ffffff", OUT, 6, rx=30),
+            rect(20, 20, 260, 190, "url(#stage)", None, 0, rx=20), ellipse(150, 190, 90, 16, "#000000", None, 0, 0.12),
+            rect(20, 222, 260, 84, "#f1ecfa", None, 0, rx=14)],
+           linear("stage", [(0, "#bfe3ff"), (1, "#e9f6ff")]), slice=[44, 44, 44, 44])
+    art.ui("ui/BookCard", "ui/BookCard.svg", 300, 360,
+           [rect(6, 14, 288, 340, "#000000", None, 0, rx=30, op=0.18), rect(6, 6, 288, 340, "#ffffff", OUT, 6, rx=30),
+            rect(20, 20, 260, 220, "url(#meadow)", None, 0, rx=20), ellipse(150, 214, 80, 14, "#000000", None, 0, 0.14)],
+           linear("meadow", [(0, "#d9f2c4"), (1, "#a6dd80")]), slice=[44, 44, 44, 44])
+    art.ui("ui/ChapterCard", "ui/ChapterCard.svg", 640, 900,
+           [rect(8, 22, 624, 870, "#000000", None, 0, rx=56, op=0.25), rect(8, 8, 624, 870, "#7a5a9e", OUT, 8, rx=56),
+            rect(28, 28, 584, 830, CREAM, OUT, 5, rx=40), rect(52, 140, 536, 560, "#2b2140", None, 0, rx=28, op=0.85)],
+           slice=[80, 150, 80, 210])
+    art.ui("ui/LockCover", "ui/LockCover.svg", 300, 300, [rect(0, 0, 300, 300, "#2b2140", None, 0, rx=30, op=0.72)],
+           slice=[40, 40, 40, 40])
+    art.ui("ui/GreyCover", "ui/GreyCover.svg", 300, 300, [rect(0, 0, 300, 300, "#6b7080", None, 0, rx=30, op=0.55)],
+           slice=[40, 40, 40, 40])
+    art.ui("ui/TickBox", "ui/TickBox.svg", 96, 96, [rect(6, 10, 84, 82, "#000000", None, 0, rx=18, op=0.2),
+                                                    rect(6, 6, 84, 82, "#ffffff", OUT, 6, rx=18)])
+    art.ui("ui/Tick", "ui/Tick.svg", 96, 96, [path("M22,50 L42,70 L78,26", "none", OUT, 18),
+                                              path("M22,50 L42,70 L78,26", "none", "#55c23a", 9)])
+    art.ui("ui/Ping", "ui/Ping.svg", 48, 48, [circle(24, 24, 19, "#e8473b", OUT, 5), shine(18, 16, 6, 3, 0.5)])

@@ -52,7 +52,7 @@ void CheckOneOf(const Engine::JsonNode& node, const std::string& value,
 
 ServiceSettings ParseServiceSettings(const nlohmann::json& doc, const std::string& fileName) {
     Engine::JsonNode root(&doc, "", &fileName);
-    CheckKnown(root, {"about", "ads", "cloud", "ids", "store"});
+    CheckKnown(root, {"about", "ads", "cloud", "ids", "store", "legal"});
     ServiceSettings s;
     if (root.Has("ads")) {
         Engine::JsonNode ads = root["ads"];
@@ -130,6 +130,13 @@ ServiceSettings ParseServiceSettings(const nlohmann::json& doc, const std::strin
         s.store.appPageUrl = store.StringOr("appPageUrl", s.store.appPageUrl);
         if (store.Has("appPageUrl") && !IsWebAddress(s.store.appPageUrl))
             store["appPageUrl"].Fail("the store page must be an http or https address");
+    }
+    if (root.Has("legal")) {
+        Engine::JsonNode legal = root["legal"];
+        CheckKnown(legal, {"privacyPolicyUrl"});
+        s.legal.privacyPolicyUrl = legal.StringOr("privacyPolicyUrl", s.legal.privacyPolicyUrl);
+        if (legal.Has("privacyPolicyUrl") && !IsSecureWebAddress(s.legal.privacyPolicyUrl))
+            legal["privacyPolicyUrl"].Fail("the privacy policy must be an https address");
     }
     return s;
 }

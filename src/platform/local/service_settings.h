@@ -73,11 +73,18 @@ struct StoreSettings {
     std::string appPageUrl = "https://ostmere.example/store/ostmere.desktop";
 };
 
+// The maker's pages the consent panel links to. Secure addresses only: the player is asked to
+// read and accept them, so no one on the way may change what they read.
+struct LegalSettings {
+    std::string privacyPolicyUrl = "https://ostmere.example/legal/privacy";
+};
+
 struct ServiceSettings {
     HouseAdSettings ads;
     CloudSettings cloud;
     GameServiceIds ids;
     StoreSettings store;
+    LegalSettings legal;
 };
 
 // Reads the designer file (broken: Engine::DataError, the game refuses to start) and lays the
