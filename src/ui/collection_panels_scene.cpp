@@ -56,14 +56,14 @@ struct CollectionRects {
     RectDef shopPriceIcon{.size = {52, 52}, .pos = {-70, 4}};
     RectDef shopPriceTxt{.size = {150, 60}, .pos = {20, 4}};
     RectDef shopCover{.size = {240, 96}};
-    RectDef shopLockIcon{.size = {120, 120}, .pos = {0, 40}};
-    RectDef shopLockTxt{.size = {240, 50}, .pos = {0, -60}};
+    RectDef shopLockIcon{.size = {130, 130}, .pos = {0, 70}};
+    RectDef shopLockTxt{.size = {240, 60}, .pos = {0, -148}};
     // ---- a book card ----
-    Vec2 bookCard{284, 344};
-    float bookRowStep = 370;
-    RectDef bookAvatar{.size = {200, 200}, .pos = {0, 44}};
-    RectDef bookName{.size = {250, 52}, .pos = {0, -104}};
-    RectDef bookType{.size = {250, 40}, .pos = {0, -144}};
+    Vec2 bookCard{284, 360};
+    float bookRowStep = 385;
+    RectDef bookAvatar{.size = {200, 200}, .pos = {0, 52}};
+    RectDef bookName{.size = {250, 52}, .pos = {0, -98}};
+    RectDef bookType{.size = {250, 40}, .pos = {0, -140}};
     // ---- the consent ----
     RectDef consentPanel{.size = {920, 1060}, .pos = {0, 20}};
     RectDef consentHeader{.size = {800, 168}, .pos = {0, 510}};

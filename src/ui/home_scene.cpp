@@ -43,7 +43,7 @@ struct HomeRects {
     RectDef moneyTxt{.size = {230, 80}, .pos = {30, 0}};
     RectDef settingBtn{.size = {120, 120}, .pos = {-80, -75}, .anchor = Kit::kTopRight};
     RectDef settingIcon{.size = {76, 76}};
-    RectDef logo{.size = {1000, 200}, .pos = {0, -250}, .anchor = Kit::kTop};
+    RectDef logo{.size = {1000, 200}, .pos = {0, -230}, .anchor = Kit::kTop};
     // ---- a chapter card (home panel and selector) ----
     RectDef card{.size = {640, 900}};
     RectDef cardTitle{.size = {560, 90}, .pos = {0, 372}};
@@ -51,22 +51,22 @@ struct HomeRects {
     RectDef cardMapName{.size = {560, 70}, .pos = {0, -300}};
     RectDef cardLock{.size = {200, 200}, .pos = {0, 30}};
     // ---- the home panel ----
-    RectDef homeCard{.size = {640, 900}, .pos = {0, 130}};
+    RectDef homeCard{.size = {640, 900}, .pos = {0, 160}};
     RectDef homeBar{.size = {500, 56}, .pos = {0, -370}};
     RectDef barFill{.size = {484, 40}};
     RectDef barTxt{.size = {300, 50}};
-    RectDef playBtn{.size = {500, 180}, .pos = {0, -500}};
+    RectDef playBtn{.size = {460, 180}, .pos = {0, -440}};
     RectDef playTxt{.size = {400, 120}, .pos = {0, 8}};
-    RectDef levelsBtn{.size = {190, 190}, .pos = {-300, -760}};
-    RectDef bookBtn{.size = {190, 190}, .pos = {300, -760}};
-    RectDef roundIcon{.size = {120, 120}, .pos = {0, 6}};
-    RectDef roundTxt{.size = {260, 60}, .pos = {0, -130}};
+    RectDef levelsBtn{.size = {170, 170}, .pos = {-380, -440}};
+    RectDef bookBtn{.size = {170, 170}, .pos = {380, -440}};
+    RectDef roundIcon{.size = {110, 110}, .pos = {0, 6}};
+    RectDef roundTxt{.size = {260, 60}, .pos = {0, -122}};
     // ---- the level selector ----
-    RectDef selHeader{.size = {800, 168}, .pos = {0, 720}};
+    RectDef selHeader{.size = {720, 168}, .pos = {0, 640}};
     RectDef selHeaderTxt{.size = {620, 110}, .pos = {0, 12}};
-    RectDef list{.size = {1080, 940}, .pos = {0, 90}};
-    RectDef selBar{.size = {560, 56}, .pos = {0, -470}};
-    RectDef selStart{.size = {500, 180}, .pos = {0, -620}};
+    RectDef list{.size = {1080, 940}, .pos = {0, 60}};
+    RectDef selBar{.size = {560, 56}, .pos = {0, -490}};
+    RectDef selStart{.size = {500, 180}, .pos = {0, -640}};
     RectDef selBack{.size = {140, 140}, .pos = {95, -250}, .anchor = Kit::kTopLeft};
 };
 constexpr HomeRects kRects;
@@ -164,6 +164,10 @@ HomeSceneUIHandler& BuildHomePanel(Engine::Runtime& rt, Engine::GameObject& canv
     panel.fadeInDur = kFadeIn;
     panel.fadeOutDur = kFadeOut;
 
+    // The name leaves with the home panel, so the selector's ribbon has the top to itself.
+    Kit::AddLabel(
+        Kit::UiNode(rt, "Logo", &root, kRects.logo),
+        {.text = "OSTMERE", .fontSize = 150, .color = Color(1, 0.86f, 0.3f, 1), .outlineWidth = 8});
     auto& card = Kit::UiNode(rt, "MaxChapter", &root, kRects.homeCard);
     panel.maxChapterImg = ChapterFace(rt, card, 1, &panel.maxChapterTxt).SelfRef<Engine::Image>();
     panel.perSlider = ProgressBar(rt, card, kRects.homeBar, panel.maxPer).SelfRef<Engine::Slider>();

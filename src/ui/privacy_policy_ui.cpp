@@ -84,13 +84,22 @@ void PrivacyPolicyUIHandler::OnPointerClick(Engine::PointerEventData& e) {
 }
 
 void PrivacyPolicyUIHandler::ContinueBtn() {
+    // A second tap while the panel fades out would restart the fade, and a tapping finger (or
+    // the bot) could keep it on screen for good.
+    if (closing_) return;
     // The box is only a reminder: continuing is the consent.
     if (auto* gm = GameManager::Instance()) gm->m_PlayerData.SetIsAgree(true);
     TurnOff();
     OnContinueBtnClick().Raise();
 }
 
+void PrivacyPolicyUIHandler::TurnOn(std::string value) {
+    closing_ = false;
+    UiHandler::TurnOn(std::move(value));
+}
+
 void PrivacyPolicyUIHandler::TurnOff() {
+    closing_ = true;
     // The lesson that follows the consent sets the time scale itself; without one the battle
     // would stay paused for good.
     const auto& takesOver = PrivacyPolicyLinks::Current().lessonTakesTimeScale;

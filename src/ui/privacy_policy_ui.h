@@ -51,6 +51,8 @@ class PrivacyPolicyUIHandler : public UiHandler, public Engine::IPointerClickHan
     void ContinueBtn();
     void OnToggleValueChange();
     void OnPointerClick(Engine::PointerEventData& e) override;
+    void TurnOn(std::string value) override;
+    using UiHandler::TurnOn;
     void TurnOff() override;
 
     void Awake() override;
@@ -58,6 +60,9 @@ class PrivacyPolicyUIHandler : public UiHandler, public Engine::IPointerClickHan
 
   protected:
     Engine::Routine OnTurnOn(std::string value) override;
+
+  private:
+    bool closing_ = false;
 };
 
 }  // namespace Ostmere

@@ -24,6 +24,7 @@ class BattleScenario : public TestSupport::GameRuntimeTest {
         auto& rec = Record();
         rec.gameIndex = 1;
         rec.waveIndex = 0;
+        rec.isAgree = true;  // no consent panel over the fight
         rec.towerNames.clear();
         rec.tower_XBoard.clear();
         rec.tower_YBoard.clear();

@@ -259,7 +259,7 @@ def build_collection(art):
            [rect(8, 22, 624, 870, "#000000", None, 0, rx=56, op=0.25), rect(8, 8, 624, 870, "#7a5a9e", OUT, 8, rx=56),
             rect(28, 28, 584, 830, CREAM, OUT, 5, rx=40), rect(52, 140, 536, 560, "#2b2140", None, 0, rx=28, op=0.85)],
            slice=[80, 150, 80, 210])
-    art.ui("ui/LockCover", "ui/LockCover.svg", 300, 300, [rect(0, 0, 300, 300, "#2b2140", None, 0, rx=30, op=0.72)],
+    art.ui("ui/LockCover", "ui/LockCover.svg", 300, 300, [rect(0, 0, 300, 300, "#2b2140", None, 0, rx=30, op=0.86)],
            slice=[40, 40, 40, 40])
     art.ui("ui/GreyCover", "ui/GreyCover.svg", 300, 300, [rect(0, 0, 300, 300, "#6b7080", None, 0, rx=30, op=0.55)],
            slice=[40, 40, 40, 40])

@@ -190,10 +190,11 @@ std::optional<OfferChoice> OfferAnswer(Engine::Runtime& rt, bool ads) {
 }
 
 // The close button of the ad on screen, once it can be pressed, or of a maker dialog (the rating
-// prompt pauses the battle at the fourth wave of every level until it is answered).
+// prompt pauses the battle at the fourth wave of every level until it is answered), or the
+// consent's continue button of a first start.
 const char* AdCloseButton(Engine::Runtime& rt) {
-    for (const char* name :
-         {"InterAdCloseBtn", "AppOpenAdCloseBtn", "RewardAdCloseBtn", "DialogCloseBtn"})
+    for (const char* name : {"InterAdCloseBtn", "AppOpenAdCloseBtn", "RewardAdCloseBtn",
+                             "DialogCloseBtn", "PrivacyContinueBtn"})
         if (Engine::FindUiElement(rt, name)) return name;
     return nullptr;
 }
