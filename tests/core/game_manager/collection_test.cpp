@@ -274,7 +274,11 @@ TEST_F(CollectionTest, ContinuingUntickedAgreesAndSavesAtOnce) {
 // the selector and is back in the battle where they left it.
 TEST_F(CollectionTest, FromConsentToHomeAndBackKeepsTheRecord) {
     UserData fresh;
-    fresh.towerNames = {"Tower_Lv12", "Tower_Lv12"};  // strong enough to win the wave
+    // Strong enough to win the wave; no card for a new turret or monster stops the way.
+    fresh.towerNames = {"Tower_Lv12", "Tower_Lv12"};
+    fresh.purchasedTower.push_back("Tower_Lv12");
+    fresh.unlockedMonsters = {"Ben",  "Bob",  "Bobo", "Chip",    "Choon", "Gru",     "Holk", "Jim",
+                              "Neil", "Pewe", "Piky", "Pranker", "Rambo", "Trashey", "Wuppy"};
     ASSERT_TRUE(Pellum::GameUtility::SavePlayerData(fresh, dir));
     Launch();
     ASSERT_GE(RunUntilBattle(), 0);
