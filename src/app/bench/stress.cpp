@@ -77,6 +77,10 @@ void PrepareRecord(UserData& record) {
     record.successAutoSpawnTutorial = true;
     record.isAgree = true;
     record.vibrateOn = false;
+    // Every turret kind owned already, so no "new turret" preview opens over the battle.
+    record.purchasedTower.clear();
+    for (int level = 1; level <= 10; ++level)
+        record.purchasedTower.push_back(fmt::format("Tower_Lv{}", level));
     record.towerNames.clear();
     record.tower_XBoard.clear();
     record.tower_YBoard.clear();
@@ -190,7 +194,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     const int drawCalls = fe->renderer().stats().drawCalls;
 
     // ---- the same battle, its pixels counted ----
-    std::vector<double> overdraw, blended;
+    std::vector<double> overdraw, blended, world;
     int compositions = 0;
     overdraw.reserve(kCountedFrames);
     blended.reserve(kCountedFrames);
@@ -201,6 +205,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         const App::CoveredPixels& c = fe->renderer().stats().covered;
         overdraw.push_back(static_cast<double>(c.total()) / screen);
         blended.push_back(static_cast<double>(c.blended) / screen);
+        world.push_back(static_cast<double>(fe->renderer().stats().worldCovered.total()) / screen);
         compositions += fe->renderer().stats().backdropCompositions;
     }
     fe->renderer().CountOverdraw(false);
@@ -225,7 +230,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     if (const char* shot = std::getenv("OSTMERE_BENCH_SCREENSHOT")) fe->Screenshot(r, shot);
 
     const Spread l = SpreadOf(logic), d = SpreadOf(draw), b = SpreadOf(bare);
-    const Spread o = SpreadOf(overdraw), bl = SpreadOf(blended);
+    const Spread o = SpreadOf(overdraw), bl = SpreadOf(blended), wo = SpreadOf(world);
     const double allocsPerFrame = static_cast<double>(battleAllocs) / kBattleFrames;
     const double rss = PeakRssMb();
     auto verdict = [](bool ok) { return ok ? "met" : "NOT met"; };
@@ -247,6 +252,8 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         "{}); the backdrop composed {} times in {} frames\n",
         o.median, worstOverdraw, bl.median, o.median - bl.median, kOverdrawBudget,
         verdict(o.median <= kOverdrawBudget), compositions, kCountedFrames);
+    out << fmt::format("         of them the world {:.3f}, the interface {:.3f}\n", wo.median,
+                       o.median - wo.median);
     out << fmt::format("bare    median {:7.3f} ms  p99 {:7.3f} ms   (clear, read back, present)\n",
                        b.median, b.p99);
     out << fmt::format(

@@ -71,6 +71,7 @@ void Renderer::Draw(Engine::Runtime& rt, const Engine::Viewport& vp) {
     SetClip(&canvas);
     if (cam && cam->isActiveAndEnabled()) DrawWorld(rt, vp, *cam);
     batch_.Flush();
+    stats_.worldCovered = batch_.covered();
     ui_->Draw(rt, vp, canvas);
     SetClip(nullptr);
     texts_.EndFrame();
@@ -134,8 +135,17 @@ void Renderer::DrawBackdrop(std::size_t count, const Engine::Viewport& vp,
     for (std::size_t i = 0; i < count; ++i)
         DrawItem(items_[i], vp, cam);
     batch_.RecordInto(nullptr);
-    const BackdropKey& now = key;
-    if (!backdrop_ || !(now == backdropKey_) || !backdropNow_.SameAs(backdropLast_)) {
+    // A backdrop that changes from frame to frame (a wall shaking under blows) gains nothing
+    // from a composition: it is drawn directly until it holds still for a frame.
+    const bool still = key == backdropKey_ && backdropNow_.SameAs(backdropLast_);
+    std::swap(backdropNow_, backdropLast_);
+    backdropKey_ = key;
+    if (!still) {
+        backdropComposed_ = false;
+        batch_.Replay(backdropLast_, {0, 0});
+        return;
+    }
+    if (!backdropComposed_) {
         int tw = 0, th = 0;
         if (backdrop_) SDL_QueryTexture(backdrop_.get(), nullptr, nullptr, &tw, &th);
         if (!backdrop_ || tw != canvas.w || th != canvas.h) {
@@ -152,7 +162,7 @@ void Renderer::DrawBackdrop(std::size_t count, const Engine::Viewport& vp,
             // Without render targets the backdrop is simply drawn every frame.
             backdropBroken_ = true;
             backdrop_.reset();
-            batch_.Replay(backdropNow_, {0, 0});
+            batch_.Replay(backdropLast_, {0, 0});
             return;
         }
         const SDL_Rect whole{0, 0, canvas.w, canvas.h};
@@ -160,12 +170,12 @@ void Renderer::DrawBackdrop(std::size_t count, const Engine::Viewport& vp,
         SDL_SetRenderDrawColor(renderer_, key.background.r, key.background.g, key.background.b,
                                255);
         SDL_RenderClear(renderer_);
-        batch_.Replay(backdropNow_, {-static_cast<float>(canvas.x), -static_cast<float>(canvas.y)});
+        batch_.Replay(backdropLast_,
+                      {-static_cast<float>(canvas.x), -static_cast<float>(canvas.y)});
         batch_.Flush();
         SDL_SetRenderTarget(renderer_, previous);
         batch_.SetClip(&canvas);
-        std::swap(backdropNow_, backdropLast_);
-        backdropKey_ = now;
+        backdropComposed_ = true;
         ++stats_.backdropCompositions;
     }
     batch_.Rect(backdrop_.get(),

@@ -39,7 +39,8 @@ struct RenderStats {
     int uiItems = 0;
     int drawCalls = 0;
     int backdropCompositions = 0;
-    CoveredPixels covered;  // counted only while CountOverdraw is on
+    CoveredPixels covered;       // counted only while CountOverdraw is on
+    CoveredPixels worldCovered;  // the part of it under the main camera
 };
 
 class Renderer {
@@ -120,7 +121,8 @@ class Renderer {
     TexturePtr backdrop_;
     BackdropKey backdropKey_;
     RecordedGeometry backdropNow_, backdropLast_;
-    bool backdropBroken_ = false;  // no render targets here: draw the backdrop directly
+    bool backdropComposed_ = false;  // backdrop_ shows backdropLast_
+    bool backdropBroken_ = false;    // no render targets here: draw the backdrop directly
 };
 
 }  // namespace Ostmere::App

@@ -152,14 +152,17 @@ TEST_F(ScreenshotTest, TheBackdropIsComposedOnceAndAgainOnlyWhenItChanges) {
     // Over it, drawn every frame: it must stay on top of the cached picture.
     auto& front = Sprite("Tower_Lv5", {1.0f, 0, 0});
     rt.Step();
+    // Drawn directly the first time; once it holds still for a frame, composed; then copied.
     fe->Draw(rt);
-    EXPECT_EQ(fe->renderer().stats().backdropCompositions, 1);
+    EXPECT_EQ(fe->renderer().stats().backdropCompositions, 0);
     const SDL_Color plain = Pixel(270, 480);
-    fe->Draw(rt);
-    EXPECT_EQ(fe->renderer().stats().backdropCompositions, 0) << "nothing changed";
-    const SDL_Color again = Pixel(270, 480);
-    EXPECT_EQ(std::make_tuple(again.r, again.g, again.b),
-              std::make_tuple(plain.r, plain.g, plain.b));
+    for (int expected : {1, 0}) {
+        fe->Draw(rt);
+        EXPECT_EQ(fe->renderer().stats().backdropCompositions, expected);
+        const SDL_Color same = Pixel(270, 480);
+        EXPECT_EQ(std::make_tuple(same.r, same.g, same.b),
+                  std::make_tuple(plain.r, plain.g, plain.b));
+    }
 
     struct Change {
         const char* what;
@@ -177,10 +180,15 @@ TEST_F(ScreenshotTest, TheBackdropIsComposedOnceAndAgainOnlyWhenItChanges) {
         c.apply();
         rt.Step();
         fe->Draw(rt);
-        EXPECT_EQ(fe->renderer().stats().backdropCompositions, 1) << c.what;
         const SDL_Color now = Pixel(270, 480);
         EXPECT_NE(std::make_tuple(now.r, now.g, now.b), std::make_tuple(last.r, last.g, last.b))
             << c.what << ": the old backdrop still shows";
+        fe->Draw(rt);
+        EXPECT_EQ(fe->renderer().stats().backdropCompositions, 1) << c.what;
+        const SDL_Color composed = Pixel(270, 480);
+        EXPECT_EQ(std::make_tuple(composed.r, composed.g, composed.b),
+                  std::make_tuple(now.r, now.g, now.b))
+            << c.what << ": the composition differs from the direct drawing";
         last = now;
     }
     // The sprite in front still covers the backdrop where it stands.
