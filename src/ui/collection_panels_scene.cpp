@@ -76,8 +76,9 @@ struct CollectionRects {
     RectDef consentContinue{.size = {460, 160}, .pos = {0, -400}};
     RectDef consentContinueTxt{.size = {400, 100}, .pos = {0, 6}};
     // ---- HUD buttons ----
-    RectDef shopBtn{.size = {150, 150}, .pos = {90, -760}, .anchor = Kit::kTopLeft};
-    RectDef bookBtn{.size = {150, 150}, .pos = {90, -940}, .anchor = Kit::kTopLeft};
+    // Under the base-upgrade button on the left edge.
+    RectDef shopBtn{.size = {150, 150}, .pos = {90, -950}, .anchor = Kit::kTopLeft};
+    RectDef bookBtn{.size = {150, 150}, .pos = {90, -1120}, .anchor = Kit::kTopLeft};
     RectDef hudBtnIcon{.size = {100, 100}, .pos = {0, 6}};
     RectDef hudBtnPing{.size = {48, 48}, .pos = {54, 54}};
 };

@@ -293,9 +293,6 @@ void BuildHomeScreen(Engine::Runtime& rt) {
         Kit::AddImage(bg, {.sprite = map->backGround, .preserveAspect = false});
     auto& dim = Kit::UiFill(rt, "Dim", &canvas);
     Kit::AddImage(dim, {.color = Color(0.1f, 0.06f, 0.2f, 0.35f), .preserveAspect = false});
-    Kit::AddLabel(
-        Kit::UiNode(rt, "Logo", &canvas, kRects.logo),
-        {.text = "OSTMERE", .fontSize = 150, .color = Color(1, 0.86f, 0.3f, 1), .outlineWidth = 8});
 
     auto& home = BuildHomePanel(rt, canvas, controller);
     auto& selector = BuildSelector(rt, canvas);
