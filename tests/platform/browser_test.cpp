@@ -48,4 +48,29 @@ TEST(WebAddress, AStorePageThatIsNotOneIsABrokenSetting) {
     EXPECT_EQ(ParseServiceSettings(good, "services.json").store.appPageUrl, "https://a.example/x");
 }
 
+// The consent's links carry the privacy page inside their markup and ask the player to trust it:
+// secure pages only, and nothing that could close the link tag.
+TEST(WebAddress, ThePrivacyPageMustBeASecureOne) {
+    struct Case {
+        const char* address;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"https://ostmere.example/legal/privacy", true},
+        {"http://ostmere.example/legal/privacy", false},
+        {"https://a.example/\"><link=\"file:///etc", false},
+        {"https://a.example/<b>", false},
+        {"file:///etc/passwd", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(IsSecureWebAddress(c.address), c.accepted);
+        const nlohmann::json doc = {{"legal", {{"privacyPolicyUrl", c.address}}}};
+        if (c.accepted)
+            EXPECT_EQ(ParseServiceSettings(doc, "services.json").legal.privacyPolicyUrl, c.address);
+        else
+            EXPECT_THROW(ParseServiceSettings(doc, "services.json"), Engine::DataError);
+    }
+}
+
 }  // namespace
