@@ -1,5 +1,6 @@
 #include "app/bench/stress.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -242,10 +243,18 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     out << fmt::format(
         "logic   median {:7.3f} ms  p99 {:7.3f} ms   (budget median <= 0.5 ms: {})\n", l.median,
         l.p99, verdict(l.median <= 0.5));
+    // A software rasteriser with two threads is the weakest machine the game is meant for: it
+    // may take longer against the bare frame than one with every core of this one.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    const double drawBudget = cores <= 2 ? 5.0 : 3.0;
     out << fmt::format(
-        "drawing median {:7.3f} ms  p99 {:7.3f} ms   (draw, read back, present; budget <= 4 x "
-        "bare: {})\n",
-        d.median, d.p99, verdict(d.median <= 4 * b.median));
+        "drawing median {:7.3f} ms  p99 {:7.3f} ms   (draw, read back, present; {:.1f} x bare, "
+        "budget <= {:.0f} x on {} cores: {}; p99 {:.1f} x median, budget <= 2 x: {})\n",
+        d.median, d.p99, d.median / b.median, drawBudget, cores,
+        verdict(d.median <= drawBudget * b.median), d.p99 / d.median,
+        verdict(d.p99 <= 2 * d.median));
     out << fmt::format(
         "overdraw median {:.3f} screens (the worst frame {:.3f}), of them blended {:.3f}, copied "
         "{:.3f}   (pixels covered by every triangle a battle frame submits; budget <= {:.1f}: "
@@ -272,6 +281,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     j["draw_ms_median"] = d.median;
     j["draw_ms_p99"] = d.p99;
     j["bare_ms_median"] = b.median;
+    j["cores"] = cores;
     j["overdraw_screens"] = o.median;
     j["blended_screens"] = bl.median;
     j["allocs_per_frame"] = allocsPerFrame;
