@@ -44,6 +44,14 @@ namespace Ostmere::Bot {
 
 namespace {
 
+// Whether the base has a level above its own, asked without the manager's log line for "none".
+bool HasNextLevel(const ArmyBaseManager& base) {
+    const int want = (base.currentArmyBase ? base.currentArmyBase->level : 0) + 1;
+    for (const auto& so : base.armyBaseSOs)
+        if (so.level == want) return true;
+    return false;
+}
+
 template <class T>
 T* InParents(Engine::GameObject* o) {
     for (; o; o = o->parent())
@@ -113,7 +121,7 @@ BotView Look(Engine::Runtime& rt) {
             v.baseHealthShare = static_cast<double>(base->ArmyBaseHealth()) /
                                 static_cast<double>(base->currentArmyBase->health);
         // The button is pressed only once it has slid in beside the board.
-        if (auto* up = ElementComponent<UpgradeBtn>(rt, "UpgradeBtn"); up && base->GetNextLevel()) {
+        if (auto* up = ElementComponent<UpgradeBtn>(rt, "UpgradeBtn"); up && HasNextLevel(*base)) {
             auto* slide = up->uiAction.Get();
             if (!slide || up->transform().localPosition().x <= slide->inPos.x + 1)
                 v.upgradePrice = up->price;
@@ -136,6 +144,12 @@ std::string TraceLine(Engine::Runtime& rt, const BotView& v, const BotAction& ac
         cells += fmt::format(" {}{}", c.level, c.boxed ? "x" : "");
     return fmt::format("bot: t={:.1f} money={} price={} buy=Lv{} [{}] -> {}\n", rt.time().time(),
                        v.money, v.price, v.buyLevel, cells, action.ScriptLine());
+}
+
+bool OfferOpen(Engine::Runtime& rt) {
+    for (OfferPanel* offer : OfferPanel::OpenOffers(rt))
+        if (!offer->wasRewarded) return true;
+    return false;
 }
 
 bool BalloonFlying(Engine::Runtime& rt) {
@@ -249,7 +263,7 @@ class WaveWatch {
         current_.highestLevel = gm ? gm->HighestLevel() : 1;
         current_.seconds = rt_.time().time() - startTime_;
         if (base && base->currentArmyBase) current_.baseLevel = base->currentArmyBase->level;
-        if (base) current_.upgradePrice = base->GetNextLevel() ? base->GetUpgradePrice() : -1;
+        if (base) current_.upgradePrice = HasNextLevel(*base) ? base->GetUpgradePrice() : -1;
         if (auto* buyObj = Engine::FindUiElement(rt_, "BuyBtn"))
             if (auto* buy = buyObj->GetComponent<BuyBtn>()) current_.price = buy->price;
         current_.firePower = FirePower();
@@ -324,6 +338,13 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
     double adsBackAt = 0;      // real time from which the bot tries rewarded ads again
 
     while (static_cast<int>(results.size()) < options.waves) {
+        if (watch.RunningFor() > options.stuckSeconds ||
+            (!watch.running() && watch.sinceLastEnd() > kIdleLimit)) {
+            err << fmt::format("ostmere: the bot's game is stuck after {} finished waves\n",
+                               results.size());
+            out << SummaryJson(results, app.seed).dump() << "\n";
+            return 1;
+        }
         // A full-screen ad or a dialog holds the game until it is closed; the bot closes it as
         // soon as it can, the way an impatient player does.
         if (const char* close = AdCloseButton(*rt)) {
@@ -350,6 +371,13 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
             if (answer->wantsAd && !AdCloseButton(*rt)) adsBackAt = rt->time().unscaledTime() + 60;
             continue;
         }
+        // An offer still popping in covers what lies below it: wait for its buttons.
+        if (OfferOpen(*rt)) {
+            std::istringstream wait(fmt::format("frames {}", options.thinkFrames));
+            std::ostringstream ignored;
+            runner.Run(wait, "bot", ignored);
+            continue;
+        }
         // The balloon's bonus pack pays only for an ad.
         if (adsUsable && BalloonFlying(*rt)) {
             std::istringstream click(
@@ -366,7 +394,11 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
         const bool wantsAd = action.kind == ActionKind::ClaimDouble ||
                              (action.kind == ActionKind::Skill && SkillCount(view, action) == 0);
         if (action.kind == ActionKind::ClaimDouble) doubleTried = true;
-        if (options.trace && action.kind != ActionKind::Wait) err << TraceLine(*rt, view, action);
+        if (options.trace && action.kind != ActionKind::Wait) {
+            err << TraceLine(*rt, view, action);
+            for (OfferPanel* offer : OfferPanel::OpenOffers(*rt))
+                err << "bot: open offer " << offer->Describe().dump() << "\n";
+        }
         std::istringstream line(action.kind == ActionKind::Wait
                                     ? fmt::format("frames {}", options.thinkFrames)
                                     : action.ScriptLine());
@@ -374,6 +406,7 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
         const bool acted = runner.Run(line, "bot", problems) == 0;
         if (acted && action.kind == ActionKind::Skill) watch.SkillPressed();
         if (acted && action.kind == ActionKind::Quest) watch.QuestClaimed();
+        if (!acted && options.trace) err << "bot: " << problems.str();
         if (!acted) {
             // The element moved or closed between looking and acting: look again.
             std::istringstream oneFrame("frames 1");
@@ -390,13 +423,6 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
             if (static_cast<int>(results.size()) >= options.waves) break;
             results.push_back(r);
             out << WaveJson(r).dump() << "\n" << std::flush;
-        }
-        if (watch.RunningFor() > options.stuckSeconds ||
-            (!watch.running() && watch.sinceLastEnd() > kIdleLimit)) {
-            err << fmt::format("ostmere: the bot's game is stuck after {} finished waves\n",
-                               results.size());
-            out << SummaryJson(results, app.seed).dump() << "\n";
-            return 1;
         }
     }
     out << SummaryJson(results, app.seed).dump() << "\n";
