@@ -69,7 +69,7 @@ TEST_F(UpgradeTest, TheButtonFollowsMoneyAndAdsAndThePressPaysOrOffers) {
         {"short, ad ready", "ArmyBase_Lv1", 199, true, true, true, false, "200", 1, 199, true, ""},
         {"short, no ad", "ArmyBase_Lv1", 199, false, true, false, false, "200", 1, 199, false,
          "Not enough money"},
-        {"last level", "ArmyBase_Lv12", 5, true, false, false, true, "0", 12, 5, false, ""},
+        {"last level", "ArmyBase_Lv35", 5, true, false, false, true, "0", 35, 5, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
