@@ -1,5 +1,6 @@
 #include "app/bot/bot_run.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -225,6 +226,7 @@ class WaveWatch {
             current_.enemyHealth = WaveHealth(waveIndex);
             current_.questsClaimed = std::exchange(questsPending_, 0);
             startTime_ = rt_.time().time();
+            lastStart_ = rt_.time().unscaledTime();
             running_ = true;
             view_.reset();
         });
@@ -249,6 +251,11 @@ class WaveWatch {
     bool running() const { return running_; }
     double RunningFor() const { return running_ ? rt_.time().time() - startTime_ : 0; }
     double sinceLastEnd() const { return rt_.time().unscaledTime() - lastEnd_; }
+    // Real seconds since a wave last started or ended: a game paused for good mid-wave (a panel
+    // that never offers a button) shows here, as its game clock stands still.
+    double sinceLastChange() const {
+        return rt_.time().unscaledTime() - std::max(lastStart_, lastEnd_);
+    }
 
   private:
     void Finish(bool won) {
@@ -308,7 +315,7 @@ class WaveWatch {
     Engine::Runtime& rt_;
     WaveResult current_;
     std::vector<WaveResult> finished_;
-    double startTime_ = 0, lastEnd_ = 0;
+    double startTime_ = 0, lastEnd_ = 0, lastStart_ = 0;
     bool running_ = false;
     int questsPending_ = 0;
     std::optional<PlayersView> view_;
@@ -339,7 +346,8 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
 
     while (static_cast<int>(results.size()) < options.waves) {
         if (watch.RunningFor() > options.stuckSeconds ||
-            (!watch.running() && watch.sinceLastEnd() > kIdleLimit)) {
+            (!watch.running() && watch.sinceLastEnd() > kIdleLimit) ||
+            watch.sinceLastChange() > options.stuckSeconds + kIdleLimit) {
             err << fmt::format("ostmere: the bot's game is stuck after {} finished waves\n",
                                results.size());
             out << SummaryJson(results, app.seed).dump() << "\n";
