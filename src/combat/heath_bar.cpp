@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/utility/game_utility.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/sprite_renderer.h"
@@ -45,7 +46,13 @@ void HeathBar::ShowSub(float v) {
 
 void HeathBar::ShowText(float v) {
     if (!healthTxt && !worldHealthTxt) return;
-    std::string t = fmt::format("{}/{}", static_cast<int>(v), static_cast<int>(max_));
+    // Late bases hold billions: past six digits the short money form keeps the line on the bar.
+    auto number = [](float x) {
+        const int whole = static_cast<int>(x);
+        return whole >= 1000000 ? Pellum::GameUtility::SimpleText(whole, 1)
+                                : fmt::format("{}", whole);
+    };
+    std::string t = number(v) + "/" + number(max_);
     if (auto* txt = healthTxt.Get()) txt->text = t;
     if (auto* txt = worldHealthTxt.Get()) txt->text = std::move(t);
 }
