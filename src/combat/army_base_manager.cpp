@@ -309,7 +309,15 @@ const ArmyBaseSO* ArmyBaseManager::GetNextLevel() const {
     return nullptr;
 }
 
+bool ArmyBaseManager::HasNextLevel() const {
+    const int want = (currentArmyBase ? currentArmyBase->level : 0) + 1;
+    for (const auto& so : armyBaseSOs)
+        if (so.level == want) return true;
+    return false;
+}
+
 double ArmyBaseManager::GetUpgradePrice() const {
+    if (!HasNextLevel()) return 0.0;
     const ArmyBaseSO* next = GetNextLevel();
     return next ? next->upgradePrice : 0.0;
 }

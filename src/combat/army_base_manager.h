@@ -90,6 +90,9 @@ class ArmyBaseManager : public Singleton<ArmyBaseManager> {
     void FullHealthOnNewWave(int, int);
     void UpgradeBase();
     const ArmyBaseSO* GetNextLevel() const;
+    // Whether a level above the current one exists, asked without GetNextLevel's log line for
+    // "none": the upgrade button asks every frame, and at the top level it would flood the log.
+    bool HasNextLevel() const;
     double GetUpgradePrice() const;
     const ArmyBaseSO* GetArmyBaseByName(const std::string& name) const;
     void ShowConfettiVfx();

@@ -29,7 +29,7 @@ int BaseLevel() {
 
 bool HasNextLevel() {
     auto* base = ArmyBaseManager::Instance();
-    return base && base->GetNextLevel();
+    return base && base->HasNextLevel();
 }
 
 // The base-upgrade lesson has reached its goal once the base went up a level; the half-health

@@ -108,7 +108,11 @@ TEST_F(BaseTest, UpgradeHealsToTheNewLevelAndTheRefillRestoresTheMaximum) {
     EXPECT_EQ(base->ArmyBaseHealth(), 300);
     EXPECT_EQ(gm->ArmyBaseName(), "ArmyBase_Lv3");
     EXPECT_EQ(base->GetNextLevel(), nullptr);
+    // The upgrade button asks these every frame: at the top level they must not log each time.
+    const auto lines = base->runtime().log().LineCount();
+    EXPECT_FALSE(base->HasNextLevel());
     EXPECT_DOUBLE_EQ(base->GetUpgradePrice(), 0);
+    EXPECT_EQ(base->runtime().log().LineCount(), lines);
     base->UpgradeBase();  // at the top: nothing
     EXPECT_EQ(base->ArmyBaseHealth(), 300);
     base->TakeDamege(200, {0, 3, 0});

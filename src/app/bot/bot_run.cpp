@@ -45,14 +45,6 @@ namespace Ostmere::Bot {
 
 namespace {
 
-// Whether the base has a level above its own, asked without the manager's log line for "none".
-bool HasNextLevel(const ArmyBaseManager& base) {
-    const int want = (base.currentArmyBase ? base.currentArmyBase->level : 0) + 1;
-    for (const auto& so : base.armyBaseSOs)
-        if (so.level == want) return true;
-    return false;
-}
-
 template <class T>
 T* InParents(Engine::GameObject* o) {
     for (; o; o = o->parent())
@@ -122,7 +114,7 @@ BotView Look(Engine::Runtime& rt) {
             v.baseHealthShare = static_cast<double>(base->ArmyBaseHealth()) /
                                 static_cast<double>(base->currentArmyBase->health);
         // The button is pressed only once it has slid in beside the board.
-        if (auto* up = ElementComponent<UpgradeBtn>(rt, "UpgradeBtn"); up && HasNextLevel(*base)) {
+        if (auto* up = ElementComponent<UpgradeBtn>(rt, "UpgradeBtn"); up && base->HasNextLevel()) {
             auto* slide = up->uiAction.Get();
             if (!slide || up->transform().localPosition().x <= slide->inPos.x + 1)
                 v.upgradePrice = up->price;
@@ -270,7 +262,7 @@ class WaveWatch {
         current_.highestLevel = gm ? gm->HighestLevel() : 1;
         current_.seconds = rt_.time().time() - startTime_;
         if (base && base->currentArmyBase) current_.baseLevel = base->currentArmyBase->level;
-        if (base) current_.upgradePrice = HasNextLevel(*base) ? base->GetUpgradePrice() : -1;
+        if (base) current_.upgradePrice = base->HasNextLevel() ? base->GetUpgradePrice() : -1;
         if (auto* buyObj = Engine::FindUiElement(rt_, "BuyBtn"))
             if (auto* buy = buyObj->GetComponent<BuyBtn>()) current_.price = buy->price;
         current_.firePower = FirePower();
