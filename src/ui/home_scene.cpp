@@ -79,10 +79,7 @@ class HomeReport : public Engine::Component {
 
     void Awake() override {
         token_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
-            nlohmann::json panels = nlohmann::json::array();
-            for (auto* p : UiHandler::OpenPanels(runtime()))
-                panels.push_back(p->PanelName());
-            out["openPanels"] = std::move(panels);
+            out["openPanels"] = UiHandler::OpenPanelNames(runtime());
             auto* c = HomeSceneUiController::Instance();
             out["moneyText"] = c && c->moneyTxt ? c->moneyTxt->text : "";
             if (auto* h = home.Get())

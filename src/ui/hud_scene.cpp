@@ -87,10 +87,7 @@ class HudReport : public Engine::Component {
 
     void Awake() override {
         token_ = runtime().Get<Engine::StateReport>().Add([this](nlohmann::json& out) {
-            nlohmann::json panels = nlohmann::json::array();
-            for (auto* p : UiHandler::OpenPanels(runtime()))
-                panels.push_back(p->PanelName());
-            out["openPanels"] = std::move(panels);
+            out["openPanels"] = UiHandler::OpenPanelNames(runtime());
             auto* hud = GamePlayUIController::Instance();
             if (!hud) return;
             std::string banner = hud->showLogUI.VisibleText();

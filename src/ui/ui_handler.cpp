@@ -98,6 +98,12 @@ std::vector<UiHandler*> UiHandler::OpenPanels(Engine::Runtime& rt) {
     return open;
 }
 
+std::vector<std::string> UiHandler::OpenPanelNames(Engine::Runtime& rt) {
+    std::vector<std::string> names;
+    for (auto* p : OpenPanels(rt)) names.push_back(p->PanelName());
+    return names;
+}
+
 UiHandler* UiHandler::FindInParents(Engine::GameObject& object) {
     for (Engine::GameObject* o = &object; o; o = o->parent())
         if (auto* h = o->GetComponent<UiHandler>()) return h;

@@ -43,6 +43,8 @@ class UiHandler : public Engine::Component {
 
     // Every panel of the runtime that is open now, in creation order.
     static std::vector<UiHandler*> OpenPanels(Engine::Runtime& rt);
+    // Their class names, as `print state` lists them under openPanels.
+    static std::vector<std::string> OpenPanelNames(Engine::Runtime& rt);
     // The UiHandler among the object's ancestors (the object included), or null: the bench ignores
     // pointer input over an open panel.
     static UiHandler* FindInParents(Engine::GameObject& object);
