@@ -142,19 +142,60 @@ TEST_F(HitTest, WorldCollidersFollowInterfaceHits) {
     EXPECT_EQ(0, hits[1].gameObject->layer());
 }
 
-TEST_F(HitTest, FindsActiveElementsByNameDepthFirst) {
+// Two panels with a button of the same name, the second opened over the first (a preview over the
+// won-wave card): the name finds the button a player can press, the topmost one that takes taps.
+TEST_F(HitTest, FindsTheTopmostPressableElementOfAName) {
+    struct Case {
+        const char* what;
+        void (*change)(Engine::GameObject& front, Engine::GameObject& frontBtn);
+        const char* expect;  // which button the name finds
+    };
+    const Case cases[] = {
+        {"both shown: the front one", [](auto&, auto&) {}, "front"},
+        {"front panel faded out",
+         [](auto& f, auto&) { f.template AddComponent<Engine::CanvasGroup>().alpha = 0; }, "back"},
+        {"front panel refuses taps",
+         [](auto& f, auto&) {
+             f.template AddComponent<Engine::CanvasGroup>().interactable = false;
+         },
+         "back"},
+        {"front panel lets taps through",
+         [](auto& f, auto&) {
+             f.template AddComponent<Engine::CanvasGroup>().blocksRaycasts = false;
+         },
+         "back"},
+        {"front button not popped in (scale 0)",
+         [](auto&, auto& b) {
+             b.transform().SetLocalScale({0, 0, 1});
+         },
+         "back"},
+        {"front panel closed", [](auto& f, auto&) { f.SetActive(false); }, "back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on a screen of its own, put away afterwards.
+        auto& screen = Box("Screen", {0, 0, 400, 400}, nullptr, false);
+        auto& back = Box("Card", {0, 0, 400, 400}, &screen);
+        auto& inner = Box("Inner", {0, 0, 200, 200}, &back);
+        auto& backBtn = Box("ClaimBtn", {20, 20, 40, 40}, &inner);
+        auto& front = Box("Preview", {0, 0, 400, 400}, &screen);
+        auto& frontBtn = Box("ClaimBtn", {300, 300, 60, 40}, &front);
+        c.change(front, frontBtn);
+        Engine::GameObject* found = Engine::FindUiElement(rt, "ClaimBtn");
+        EXPECT_EQ(std::string(c.expect) == "front" ? &frontBtn : &backBtn, found);
+        screen.SetActive(false);
+    }
+}
+
+TEST_F(HitTest, FindsAHiddenElementWhenNoneCanBePressedAndNothingForAnUnknownName) {
     auto& panel = Box("Panel", {0, 0, 400, 400});
-    auto& inner = Box("Inner", {0, 0, 200, 200}, &panel);
-    auto& deep = Box("ClaimBtn", {20, 20, 40, 40}, &inner);
-    Box("ClaimBtn", {300, 300, 60, 40}, &panel);  // later sibling: found second
-    EXPECT_EQ(&deep, Engine::FindUiElement(rt, "ClaimBtn"));
-    auto centre = Engine::UiElementScreenCenter(deep);
+    panel.AddComponent<Engine::CanvasGroup>().alpha = 0;
+    auto& first = Box("ClaimBtn", {20, 20, 40, 40}, &panel);
+    Box("ClaimBtn", {300, 300, 60, 40}, &panel);
+    EXPECT_EQ(&first, Engine::FindUiElement(rt, "ClaimBtn"));
+    auto centre = Engine::UiElementScreenCenter(first);
     ASSERT_TRUE(centre);
     EXPECT_EQ(Vec2(40, 40), *centre);
-    inner.SetActive(false);
-    auto* other = Engine::FindUiElement(rt, "ClaimBtn");
-    ASSERT_NE(nullptr, other);
-    EXPECT_EQ(Vec2(330, 320), *Engine::UiElementScreenCenter(*other));
     EXPECT_EQ(nullptr, Engine::FindUiElement(rt, "NoSuchBtn"));
 }
 
