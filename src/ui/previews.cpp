@@ -180,7 +180,7 @@ void PreviewPanel::TurnOff() {
         Engine::DOKill(*group);
         group->alpha = 0;
     }
-    runtime().time().SetTimeScale(currentTimeScale);
+    GiveBackTimeScale();
     Engine::RectTransform* p = popup.Get();
     if (!p) {
         gameObject().SetActive(false);

@@ -64,6 +64,7 @@ class PreviewPanel : public OfferPanel {
     void Claimx5Btn();
     void CloseBtn();
     void TurnOff() override;
+    bool IsClosing() const override { return IsOpen() && closing_; }
     nlohmann::json Describe() override;
 
     void ClaimBtnAnim();

@@ -103,7 +103,7 @@ void PrivacyPolicyUIHandler::TurnOff() {
     // The lesson that follows the consent sets the time scale itself; without one the battle
     // would stay paused for good.
     const auto& takesOver = PrivacyPolicyLinks::Current().lessonTakesTimeScale;
-    if (!takesOver || !takesOver()) runtime().time().SetTimeScale(currentTimeScale);
+    if (!takesOver || !takesOver()) GiveBackTimeScale();
     auto& group = *canvasGroup;
     Engine::DOKill(group);
     Engine::GameObject* self = &gameObject();

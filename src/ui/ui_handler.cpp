@@ -4,6 +4,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -20,6 +21,7 @@ namespace {
 // Every panel of the runtime, for `print state` and the bench's panel test.
 struct PanelRegistry {
     std::vector<Engine::Ref<UiHandler>> panels;
+    std::uint64_t openings = 0;  // TurnOn calls so far: the order panels came on screen
 };
 
 }  // namespace
@@ -56,6 +58,8 @@ void UiHandler::TurnOn(std::string value) {
     auto& clock = runtime().time();
     currentTimeScale = clock.timeScale();
     clock.SetTimeScale(0);
+    closingOut_ = false;
+    openedOrder_ = ++runtime().Get<PanelRegistry>().openings;
     auto& group = Group();
     // A fade-out still running would deactivate the panel we are opening when it ends.
     Engine::DOKill(group);
@@ -67,13 +71,33 @@ void UiHandler::TurnOn(std::string value) {
 }
 
 void UiHandler::TurnOff() {
-    runtime().time().SetTimeScale(currentTimeScale);
+    // Once is enough: a second close while fading out would restart the fade, so a tapping finger
+    // could hold the panel on screen, and would put back its time scale again, unpausing the
+    // battle under a panel opened since (a won-wave card).
+    if (IsClosing()) return;
+    GiveBackTimeScale();
+    closingOut_ = true;
     auto& group = Group();
     Engine::DOKill(group);
     Engine::GameObject* self = &gameObject();
     Engine::DOFade(group, 0, fadeOutDur).SetUpdate(true).OnComplete([self] {
         self->SetActive(false);
     });
+}
+
+void UiHandler::GiveBackTimeScale() {
+    UiHandler* next = nullptr;
+    if (auto* reg = runtime().TryGet<PanelRegistry>())
+        for (auto& r : reg->panels) {
+            UiHandler* p = r.Get();
+            if (!p || p == this || !p->IsOpen() || p->IsClosing()) continue;
+            if (p->openedOrder_ > openedOrder_ && (!next || p->openedOrder_ < next->openedOrder_))
+                next = p;
+        }
+    if (next)
+        next->currentTimeScale = currentTimeScale;
+    else
+        runtime().time().SetTimeScale(currentTimeScale);
 }
 
 std::string UiHandler::PanelName() const {
@@ -100,7 +124,8 @@ std::vector<UiHandler*> UiHandler::OpenPanels(Engine::Runtime& rt) {
 
 std::vector<std::string> UiHandler::OpenPanelNames(Engine::Runtime& rt) {
     std::vector<std::string> names;
-    for (auto* p : OpenPanels(rt)) names.push_back(p->PanelName());
+    for (auto* p : OpenPanels(rt))
+        names.push_back(p->PanelName());
     return names;
 }
 

@@ -3,13 +3,16 @@
 // it opened and fades it out, deactivating it once the fade ends. Each panel writes its opening
 // as a routine (OnTurnOn) that the base starts after the fade has begun.
 //
-// Panels that open on top of each other restore in the order they close: the second one found 0
-// and gives back 0; the battle resumes when the panel that saw it running closes.
+// Panels that open on top of each other keep the battle paused until the last of them closes: the
+// second one found 0; when the first closes before it, it hands the scale it saved on to the second
+// instead of putting it back under a panel still on screen (putting it back let the battle run
+// under the second panel, and the second one's 0 then froze the game for good once it closed).
 //
 // Reopening a panel during its fade-out is safe: the pending fade-out (and the deactivation at its
 // end) is cancelled, so the panel stays open. Likewise a fresh OnTurnOn replaces a running one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,8 @@ class UiHandler : public Engine::Component {
     virtual std::string PanelName() const;
     // Shown: active in the hierarchy.
     bool IsOpen() const;
+    // Closed and still fading out: it covers the screen a moment longer but has been answered.
+    virtual bool IsClosing() const { return IsOpen() && closingOut_; }
 
     // Every panel of the runtime that is open now, in creation order.
     static std::vector<UiHandler*> OpenPanels(Engine::Runtime& rt);
@@ -56,8 +61,14 @@ class UiHandler : public Engine::Component {
     // The panel's own opening, run as a routine owned by the panel.
     virtual Engine::Routine OnTurnOn(std::string value) = 0;
 
+    // Puts back the time scale this panel found when it opened or, while a panel opened after it is
+    // still up, hands that scale on to the next of them. Every closing goes through here.
+    void GiveBackTimeScale();
+
   private:
     Engine::CanvasGroup& Group();
+    bool closingOut_ = false;
+    std::uint64_t openedOrder_ = 0;
     Engine::RoutineHandle opening_;
 };
 

@@ -37,13 +37,16 @@ class PanelTest : public MatchFixture {
     float Scale() const { return rt->time().timeScale(); }
 };
 
-TEST_F(PanelTest, TwoPanelsRestoreTheScaleInEitherOrder) {
+// Whichever closes first, the battle stays paused while a panel is on screen and gets back the
+// scale from before both once they are gone (given back under the second panel, the 1.5 let the
+// battle run there, and the second's 0 then froze it for good).
+TEST_F(PanelTest, TwoPanelsKeepTheBattlePausedUntilTheLastCloses) {
     struct Case {
         bool firstClosesFirst;
         float afterFirstClose, afterSecondClose;
     };
     // The first panel saw 1.5; the second saw 0.
-    for (Case c : {Case{false, 0, 1.5f}, Case{true, 1.5f, 0}}) {
+    for (Case c : {Case{false, 0, 1.5f}, Case{true, 0, 1.5f}}) {
         rt->time().SetTimeScale(1.5f);
         TestPanel& a = Panel("A");
         TestPanel& b = Panel("B");
@@ -87,6 +90,27 @@ TEST_F(PanelTest, FadesRunOnRealTimeAndReopeningRestarts) {
     auto open = Ostmere::UiHandler::OpenPanels(*rt);
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->PanelName(), "TestPanel");
+}
+
+// The skill offer's "No thanks" tapped again and again while it fades out, and the won-wave card
+// opening in the meantime: the offer closes once and on time, and the card keeps the battle paused.
+TEST_F(PanelTest, ClosingAgainWhileFadingOutChangesNothing) {
+    TestPanel& offer = Panel("Offer");
+    TestPanel& card = Panel("Card");
+    offer.TurnOn();
+    Seconds(0.35);
+    offer.TurnOff();
+    EXPECT_TRUE(offer.IsClosing());
+    EXPECT_EQ(Scale(), 1);
+    card.TurnOn();
+    for (int tap = 0; tap < 5; ++tap) {
+        Seconds(0.1);
+        offer.TurnOff();
+        EXPECT_EQ(Scale(), 0);
+    }
+    EXPECT_FALSE(offer.IsOpen());
+    EXPECT_TRUE(card.IsOpen());
+    EXPECT_FALSE(card.IsClosing());
 }
 
 TEST_F(PanelTest, UiActionSlidesFromTheUntouchedPlaceAndBack) {
