@@ -168,15 +168,21 @@ App::ScriptHooks BotHooks(Engine::Runtime& rt) {
 
 // The button with which the bot answers an open offer or preview, once it has popped in, and
 // whether that answer asks for a rewarded ad. While ads fill every offer is taken (a preview's
-// gift five-fold); without them a new unit's gift is taken plainly and the rest declined.
+// gift five-fold); without them a new unit's gift is taken plainly and the rest declined. A
+// player after the ad waits for its button, which may pop in after the close button, for
+// `kAdButtonPatience` real seconds; declining at once and tapping the balloon again, the bot
+// reopened the bonus pack for a whole wave.
 struct OfferChoice {
     std::string button;
     bool wantsAd = false;
 };
 
-std::optional<OfferChoice> OfferAnswer(Engine::Runtime& rt, bool ads) {
+constexpr double kAdButtonPatience = 4;
+
+std::optional<OfferChoice> OfferAnswer(Engine::Runtime& rt, bool ads, bool waitForAdButton) {
     for (OfferPanel* offer : OfferPanel::OpenOffers(rt)) {
-        if (offer->wasRewarded) continue;  // answered; its coins are on their way
+        // Answered: its coins are on their way, or it is fading out.
+        if (offer->wasRewarded || offer->IsClosing()) continue;
         const nlohmann::json d = offer->Describe();
         if (!d.contains("buttons")) continue;
         const auto& buttons = d["buttons"];
@@ -184,10 +190,18 @@ std::optional<OfferChoice> OfferAnswer(Engine::Runtime& rt, bool ads) {
             return buttons.contains(name) && buttons[name] == "shown";
         };
         const bool preview = buttons.contains("Claimx5Btn");
-        if (ads)
-            for (const char* name : {"Claimx5Btn", "Claimx2Btn", "RewardBtn", "GetStartBtn"})
+        const std::vector<const char*> adButtons =
+            preview
+                ? std::vector<const char*>{"Claimx5Btn"}
+                : std::vector<const char*>{"Claimx2Btn", "RewardBtn", "GetStartBtn", "ClaimBtn"};
+        if (ads) {
+            for (const char* name : adButtons)
                 if (shown(name)) return OfferChoice{name, true};
-        if (ads && !preview && shown("ClaimBtn")) return OfferChoice{"ClaimBtn", true};
+            if (waitForAdButton &&
+                std::any_of(adButtons.begin(), adButtons.end(),
+                            [&buttons](const char* name) { return buttons.contains(name); }))
+                continue;
+        }
         for (const char* name : {"ClaimBtn", "NoThankBtn", "CloseBtn"}) {
             if (std::string(name) == "ClaimBtn" && !preview) continue;
             if (shown(name)) return OfferChoice{name, false};
@@ -335,6 +349,7 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
     constexpr double kIdleLimit = 300;
     bool doubleTried = false;  // the end card on show was offered its doubled claim
     double adsBackAt = 0;      // real time from which the bot tries rewarded ads again
+    double offersSince = -1;   // real time since which an unanswered offer is on screen
 
     while (static_cast<int>(results.size()) < options.waves) {
         if (watch.RunningFor() > options.stuckSeconds ||
@@ -362,8 +377,14 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
             runner.Run(click, "bot", ignored);
             continue;
         }
-        const bool adsUsable = rt->time().unscaledTime() >= adsBackAt;
-        if (auto answer = OfferAnswer(*rt, adsUsable)) {
+        const double now = rt->time().unscaledTime();
+        const bool adsUsable = now >= adsBackAt;
+        if (!OfferOpen(*rt))
+            offersSince = -1;
+        else if (offersSince < 0)
+            offersSince = now;
+        const bool waitForAdButton = offersSince >= 0 && now - offersSince < kAdButtonPatience;
+        if (auto answer = OfferAnswer(*rt, adsUsable, waitForAdButton)) {
             std::istringstream click(
                 fmt::format("click {}\nframes {}", answer->button, options.thinkFrames));
             std::ostringstream ignored;
