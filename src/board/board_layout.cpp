@@ -42,7 +42,9 @@ constexpr const char* kBenchTower = "BenchTower";
 constexpr Engine::Color kLabelOutline = Engine::Color::FromRgb(0x2b2140);
 
 // Where the bench and its buttons sit, in canvas pixels. The buttons and the message strip are
-// placed from the bottom-left corner by their height from the top of the screen.
+// placed from the bottom-left corner by their height from the top of the screen. The buttons end
+// above the bottom banner ad (64 pixels high), so it never covers a button, its price or its timer,
+// and start below the bench's lower row.
 constexpr float kScreenWidth = GameConfig::kReferenceCanvas.x;  // the tray spans the screen
 struct BenchRects {
     // ---- a turret on the bench ----
@@ -55,17 +57,17 @@ struct BenchRects {
     // ---- the tray and its slots ----
     RectDef tray{.size = {kScreenWidth, 560}, .pos = {0, 280}, .anchor = Kit::kBottom};
     RectDef bench{.size = {kScreenWidth, 400}, .pos = {0, 365}, .anchor = Kit::kBottom};
-    Vec2 slot{160, 160};
+    Vec2 slot{150, 150};
     float firstSlotX = -285, slotStepX = 190;
-    float firstSlotY = 85, slotStepY = 170;
+    float firstSlotY = 108, slotStepY = 155;
     RectDef towerUiHolder{.size = {kScreenWidth, 400}};
     // ---- discard ----
     RectDef sellBtn{
-        .size = {180, 180}, .pos = {150, Kit::FromTop(1815)}, .anchor = Kit::kBottomLeft};
-    RectDef recycleIcon{.size = {96, 96}};
+        .size = {166, 166}, .pos = {150, Kit::FromTop(1760)}, .anchor = Kit::kBottomLeft};
+    RectDef recycleIcon{.size = {90, 90}};
     // ---- buy ----
     RectDef buyBtn{
-        .size = {360, 150}, .pos = {540, Kit::FromTop(1815)}, .anchor = Kit::kBottomLeft};
+        .size = {360, 150}, .pos = {540, Kit::FromTop(1760)}, .anchor = Kit::kBottomLeft};
     RectDef buyAvatar{.size = {110, 110}, .pos = {-110, 4}};
     RectDef priceTxt{.size = {200, 70}, .pos = {45, -22}};
     RectDef buyLevelTxt{.size = {200, 50}, .pos = {45, 38}};
@@ -73,13 +75,14 @@ struct BenchRects {
     RectDef byAds{.size = {80, 80}, .pos = {150, 55}};
     // ---- auto-spawn box ----
     RectDef boxBtn{
-        .size = {190, 190}, .pos = {930, Kit::FromTop(1815)}, .anchor = Kit::kBottomLeft};
-    RectDef fireVfx{.size = {260, 260}};
-    RectDef boxFace{.size = {190, 190}};
-    RectDef boxFill{.size = {170, 170}};
-    float boxFillRadius = 85;
-    RectDef arrowUp{.size = {70, 70}, .pos = {70, 70}};
-    RectDef currentTimeTxt{.size = {190, 60}, .pos = {0, -110}};
+        .size = {166, 166}, .pos = {930, Kit::FromTop(1760)}, .anchor = Kit::kBottomLeft};
+    RectDef fireVfx{.size = {230, 230}};
+    RectDef boxFace{.size = {166, 166}};
+    RectDef boxFill{.size = {148, 148}};
+    float boxFillRadius = 74;
+    RectDef arrowUp{.size = {62, 62}, .pos = {62, 62}};
+    // On the face's lower edge: below the box the banner ad would hide it.
+    RectDef currentTimeTxt{.size = {190, 56}, .pos = {0, -62}};
     // ---- the stand-in message strip ----
     RectDef banner{
         .size = {900, 120}, .pos = {540, Kit::FromTop(1300)}, .anchor = Kit::kBottomLeft};

@@ -35,12 +35,14 @@ constexpr Color kBackdrop{0.03f, 0.05f, 0.1f, 0.55f};
 // Where the pieces sit, in canvas pixels.
 struct CollectionRects {
     // ---- a big list panel (shop, book) ----
-    RectDef listPanel{.size = {1000, 1580}, .pos = {0, -30}};
-    RectDef listHeader{.size = {780, 164}, .pos = {0, 780}};
+    // It ends above the medium-rectangle ad (500 high, 30 above the bottom edge) that shows
+    // while the panel is open, so the ad never covers a card; the list scrolls instead.
+    RectDef listPanel{.size = {1000, 1200}, .pos = {0, 190}};
+    RectDef listHeader{.size = {780, 164}, .pos = {0, 590}};
     RectDef listHeaderTxt{.size = {600, 110}, .pos = {0, 12}};
-    RectDef listClose{.size = {120, 120}, .pos = {440, 780}};
+    RectDef listClose{.size = {120, 120}, .pos = {440, 590}};
     RectDef closeIcon{.size = {86, 86}};
-    RectDef listView{.size = {920, 1380}, .pos = {0, -50}};
+    RectDef listView{.size = {920, 1050}, .pos = {0, -45}};
     float cardColumnStep = 300;
     // ---- a shop card ----
     Vec2 shopCard{284, 410};

@@ -26,6 +26,7 @@ class GameObject;
 
 namespace Ostmere {
 
+class ConfettiRain;
 class ProgressBar;
 class GameWinUIHandler;
 class GameLoseUIHandler;
@@ -81,7 +82,7 @@ class EndCadUIHandler : public UiHandler {
 
 class GameWinUIHandler : public EndCadUIHandler {
   public:
-    std::vector<Engine::Ref<Engine::GameObject>> confetties;
+    Engine::Ref<ConfettiRain> confetti;  // over the card; none: no confetti
     Engine::Ref<Engine::RectTransform> canvasRect;
 
     void MathReward() override;

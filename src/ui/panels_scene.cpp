@@ -4,7 +4,6 @@
 
 #include "core/scene_kit/scene_kit.h"
 #include "engine/core/runtime.h"
-#include "engine/render/particles.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "ui/collection_panels_scene.h"
+#include "ui/confetti_rain.h"
 #include "ui/end_card.h"
 #include "ui/game_play_ui_controller.h"
 #include "ui/hud_scene.h"
@@ -30,24 +30,38 @@ using Kit::RectDef;
 
 constexpr float kFadeIn = 0.35f;
 constexpr float kFadeOut = 0.25f;
+constexpr Engine::Color kInk{0.17f, 0.13f, 0.25f, 1};  // dark text on the cream panels
+constexpr Engine::Color kDim{0.03f, 0.05f, 0.1f, 0.55f};
 
 // Where the panels' pieces sit, in canvas pixels.
 struct PanelRects {
     // ---- the end cards ----
-    RectDef popup{.size = {860, 980}, .pos = {0, 40}};
-    RectDef flag{.size = {760, 170}, .pos = {0, 470}};
-    RectDef titleTxt{.size = {700, 120}, .pos = {0, 8}};
-    RectDef waveIdTxt{.size = {600, 80}, .pos = {0, 320}};
-    RectDef reward{.size = {560, 140}, .pos = {0, 150}};
-    RectDef rewardCoin{.size = {110, 110}, .pos = {-170, 0}};
-    RectDef rewardTxt{.size = {340, 120}, .pos = {60, 0}};
-    RectDef claimx2Btn{.size = {440, 150}, .pos = {0, -250}};
-    RectDef adIcon{.size = {70, 70}, .pos = {-150, 0}};
-    RectDef claimx2Txt{.size = {300, 100}, .pos = {30, 0}};
-    RectDef claimBtn{.size = {300, 110}, .pos = {0, -400}};
-    RectDef claimTxt{.size = {260, 90}};
+    // The card stands between the quest strip (its lower edge 400 from the top) and the medium
+    // rectangle ad shown under it (its upper edge 530 from the bottom), its ribbon over its top.
+    RectDef popup{.size = {860, 860}, .pos = {0, 30}};
+    RectDef flag{.size = {740, 156}, .pos = {0, 402}};
+    RectDef titleTxt{.size = {560, 100}, .pos = {0, 14}};
+    RectDef waveIdTxt{.size = {600, 70}, .pos = {0, 290}};
+    RectDef reward{.size = {600, 140}, .pos = {0, 160}};
+    RectDef rewardPlate{.size = {520, 120}, .pos = {40, 0}};
+    RectDef rays{.size = {260, 260}, .pos = {-200, 0}};
+    RectDef rewardCoin{.size = {130, 130}, .pos = {-200, 0}};
+    RectDef rewardTxt{.size = {380, 120}, .pos = {60, 0}};
+    RectDef claimx2Btn{.size = {440, 140}, .pos = {0, -198}};
+    RectDef adIcon{.size = {70, 70}, .pos = {-150, 4}};
+    RectDef claimx2Txt{.size = {300, 100}, .pos = {30, 4}};
+    RectDef claimBtn{.size = {300, 100}, .pos = {0, -336}};
+    RectDef claimTxt{.size = {260, 84}, .pos = {0, 4}};
+    // ---- the defeat card's advice ----
+    RectDef hint{.size = {740, 200}, .pos = {0, -4}};
+    RectDef hintTitle{.size = {700, 50}, .pos = {0, 66}};
+    RectDef hintLeft{.size = {340, 130}, .pos = {-180, -26}};
+    RectDef hintRight{.size = {340, 130}, .pos = {180, -26}};
+    RectDef hintIcon{.size = {100, 100}, .pos = {-110, 0}};
+    RectDef hintArrow{.size = {50, 50}, .pos = {-76, 30}};
+    RectDef hintText{.size = {220, 110}, .pos = {56, 0}};
     // ---- the map progress bar on the cards ----
-    RectDef progressBar{.size = {640, 150}, .pos = {0, -60}};
+    RectDef progressBar{.size = {640, 150}, .pos = {0, -10}};
     RectDef track{.size = {420, 38}, .pos = {0, 10}};
     RectDef trackFillArea{.size = {404, 26}};
     RectDef perTxt{.size = {200, 40}};
@@ -75,13 +89,12 @@ struct PanelRects {
 };
 constexpr PanelRects kRects;
 
-// A panel object covering the screen: a dimmed backdrop that swallows the pointer.
+// A panel object covering the screen: a dimmed backdrop that swallows the pointer, so the
+// paused battle recedes behind the panel.
 Engine::GameObject& PanelRoot(Engine::Runtime& rt, const std::string& name,
                               Engine::GameObject& canvas) {
     auto& root = Kit::UiFill(rt, name, &canvas);
-    Kit::AddImage(root, {.color = Engine::Color(0.03f, 0.05f, 0.1f, 0.0f),
-                         .raycast = true,
-                         .preserveAspect = false});
+    Kit::AddImage(root, {.color = kDim, .raycast = true, .preserveAspect = false});
     root.AddComponent<Engine::CanvasGroup>();
     return root;
 }
@@ -113,38 +126,52 @@ ProgressBar& BuildProgressBar(Engine::Runtime& rt, Engine::GameObject& parent) {
     return bar;
 }
 
+struct CardLook {
+    std::string title;
+    const char* ribbon;
+    Engine::Color titleOutline;
+};
+
 template <class Card>
 Card& BuildCard(Engine::Runtime& rt, Engine::GameObject& canvas, const std::string& name,
-                const std::string& title, Engine::Color titleColor) {
+                const CardLook& look) {
     auto& root = PanelRoot(rt, name, canvas);
     auto& card = root.AddComponent<Card>();
     card.fadeInDur = kFadeIn;
     card.fadeOutDur = kFadeOut;
 
     auto& popup = Kit::UiNode(rt, "Popup", &root, kRects.popup);
-    Kit::AddImage(popup, {.sprite = "ui/Card", .preserveAspect = false});
+    Kit::AddImage(popup, {.sprite = "ui/Panel", .preserveAspect = false});
     card.popup = Engine::RectOf(popup).SelfRef<Engine::RectTransform>();
 
     auto& flag = Kit::UiNode(rt, "Flag", &popup, kRects.flag);
-    Kit::AddImage(flag, {.sprite = "ui/Banner", .preserveAspect = false});
+    Kit::AddImage(flag, {.sprite = look.ribbon, .preserveAspect = false});
     card.flag = Engine::RectOf(flag).SelfRef<Engine::RectTransform>();
     auto& titleObj = Kit::UiNode(rt, "TitleTxt", &flag, kRects.titleTxt);
-    Kit::AddLabel(titleObj, {.text = title, .fontSize = 76, .color = titleColor});
+    Kit::AddLabel(
+        titleObj,
+        {.text = look.title, .fontSize = 76, .outlineWidth = 5, .outlineColor = look.titleOutline});
 
     auto& wave = Kit::UiNode(rt, "WaveIdTxt", &popup, kRects.waveIdTxt);
     card.waveIdTxt =
-        Kit::AddLabel(wave, {.text = "Wave 1", .fontSize = 60}).template SelfRef<Engine::Text>();
+        Kit::AddLabel(wave, {.text = "Wave 1", .fontSize = 54, .color = kInk, .outlineWidth = 0})
+            .template SelfRef<Engine::Text>();
 
     auto& rewardRow = Kit::UiNode(rt, "Reward", &popup, kRects.reward);
+    auto& plate = Kit::UiNode(rt, "RewardPlate", &rewardRow, kRects.rewardPlate);
+    Kit::AddImage(plate,
+                  {.color = Engine::Color(0.17f, 0.13f, 0.25f, 0.12f), .preserveAspect = false})
+        .cornerRadius = 60;
+    auto& rays = Kit::UiNode(rt, "RewardRays", &rewardRow, kRects.rays);
+    Kit::AddImage(rays, {.sprite = "ui/LightRays", .color = Engine::Color(1, 1, 1, 0.8f)});
     auto& coin = Kit::UiNode(rt, "RewardCoin", &rewardRow, kRects.rewardCoin);
     Kit::AddImage(coin, {.sprite = "ui/IconCoin"});
     auto& reward = Kit::UiNode(rt, "RewardTxt", &rewardRow, kRects.rewardTxt);
-    card.rewardTxt =
-        Kit::AddLabel(reward,
-                      {.text = "0", .fontSize = 90, .color = Engine::Color(1, 0.85f, 0.25f, 1)})
-            .template SelfRef<Engine::Text>();
-
-    card.progressBar = BuildProgressBar(rt, popup).template SelfRef<ProgressBar>();
+    card.rewardTxt = Kit::AddLabel(reward, {.text = "0",
+                                            .fontSize = 96,
+                                            .color = Engine::Color(1, 0.85f, 0.25f, 1),
+                                            .outlineWidth = 5})
+                         .template SelfRef<Engine::Text>();
 
     Card* self = &card;
     auto& x2 = Kit::UiNode(rt, "Claimx2Btn", &popup, kRects.claimx2Btn);
@@ -158,44 +185,39 @@ Card& BuildCard(Engine::Runtime& rt, Engine::GameObject& canvas, const std::stri
     auto& claim = Kit::UiNode(rt, "ClaimBtn", &popup, kRects.claimBtn);
     Kit::AddButton(claim, {.sprite = "ui/BtnYellow"}).onClick.Add([self] { self->Claim(); });
     auto& claimTxt = Kit::UiNode(rt, "ClaimTxt", &claim, kRects.claimTxt);
-    Kit::AddLabel(claimTxt, {.text = "Claim", .fontSize = 48});
+    Kit::AddLabel(claimTxt, {.text = "Claim", .fontSize = 46});
     card.claimBtn = Engine::RectOf(claim).SelfRef<Engine::RectTransform>();
     return card;
 }
 
-// Confetti bursts for the win card: world effects, placed over the card's upper half.
-std::vector<Engine::Ref<Engine::GameObject>> BuildConfetti(Engine::Runtime& rt) {
-    std::vector<Engine::Ref<Engine::GameObject>> out;
-    const Engine::Color tints[3][2] = {{{1, 0.3f, 0.4f, 1}, {1, 0.85f, 0.2f, 1}},
-                                       {{0.3f, 0.7f, 1, 1}, {0.5f, 1, 0.5f, 1}},
-                                       {{1, 0.6f, 0.2f, 1}, {0.8f, 0.4f, 1, 1}}};
-    for (int i = 0; i < 3; ++i) {
-        auto& obj = rt.CreateObject(fmt::format("Confetti{}", i));
-        auto& p = obj.AddComponent<Engine::ParticleSystem>();
-        p.sprite = i == 1 ? "fx/ConfettiStrip" : "fx/Confetti";
-        p.playOnAwake = false;
-        p.unscaledTime = true;  // the battle is paused under the card
-        p.maxParticles = 60;
-        p.bursts = {{0, 45}};
-        p.duration = 0.2f;
-        p.lifetimeMin = 1.4f;
-        p.lifetimeMax = 2.2f;
-        p.speedMin = 3;
-        p.speedMax = 7;
-        p.angle = 90;
-        p.spread = 120;
-        p.gravity = {0, -6};
-        p.drag = 0.8f;
-        p.sizeMin = 0.12f;
-        p.sizeMax = 0.22f;
-        p.angularVelocityMin = -360;
-        p.angularVelocityMax = 360;
-        p.startColorA = tints[i][0];
-        p.startColorB = tints[i][1];
-        p.sortingOrder = 200;
-        out.push_back(obj.SelfRef());
-    }
-    return out;
+// What a beaten player can do before the wave comes again.
+void BuildDefeatHint(Engine::Runtime& rt, Engine::GameObject& popup) {
+    auto& hint = Kit::UiNode(rt, "Hint", &popup, kRects.hint);
+    Kit::AddImage(hint,
+                  {.color = Engine::Color(0.17f, 0.13f, 0.25f, 0.08f), .preserveAspect = false})
+        .cornerRadius = 36;
+    Kit::AddLabel(Kit::UiNode(rt, "HintTitle", &hint, kRects.hintTitle),
+                  {.text = "Get stronger and try again!",
+                   .fontSize = 36,
+                   .color = Engine::Color(0.62f, 0.2f, 0.2f, 1),
+                   .outlineWidth = 0});
+    auto tip = [&rt, &hint](const char* name, const RectDef& rect, const char* icon, bool arrow,
+                            const char* text) {
+        auto& row = Kit::UiNode(rt, name, &hint, rect);
+        Kit::AddImage(Kit::UiNode(rt, "Icon", &row, kRects.hintIcon), {.sprite = icon});
+        if (arrow)
+            Kit::AddImage(Kit::UiNode(rt, "Arrow", &row, kRects.hintArrow),
+                          {.sprite = "ui/IconArrowUp"});
+        Kit::AddLabel(Kit::UiNode(rt, "Text", &row, kRects.hintText),
+                      {.text = text,
+                       .fontSize = 32,
+                       .color = kInk,
+                       .alignment = Engine::TextAnchor::MiddleLeft,
+                       .outlineWidth = 0})
+            .wrap = true;
+    };
+    tip("HintBase", kRects.hintLeft, "ui/IconBase", true, "Upgrade the base");
+    tip("HintMerge", kRects.hintRight, "Tower_Lv3", false, "Merge stronger turrets");
 }
 
 SettingToggleController& BuildSwitch(Engine::Runtime& rt, Engine::GameObject& parent,
@@ -271,12 +293,20 @@ void BuildMatchPanels(Engine::Runtime& rt, GamePlayUIController& hud) {
     c.sortingOrder = HudLayout::kPanelSortingOrder;
     Engine::RectOf(canvas);
 
-    auto& win = BuildCard<GameWinUIHandler>(rt, canvas, "GameWinUIHandler", "VICTORY",
-                                            Engine::Color(1, 0.95f, 0.6f, 1));
-    win.confetties = BuildConfetti(rt);
+    auto& win = BuildCard<GameWinUIHandler>(rt, canvas, "GameWinUIHandler",
+                                            {.title = "VICTORY",
+                                             .ribbon = "ui/RibbonWin",
+                                             .titleOutline = Engine::Color::FromRgb(0x8f4a12)});
+    win.progressBar = BuildProgressBar(rt, win.popup->gameObject()).SelfRef<ProgressBar>();
+    // The last child of the card's backdrop, so the paper flies in front of the card.
+    auto& confetti = Kit::UiFill(rt, "Confetti", &win.gameObject());
+    win.confetti = confetti.AddComponent<ConfettiRain>().SelfRef<ConfettiRain>();
     win.canvasRect = Engine::RectOf(canvas).SelfRef<Engine::RectTransform>();
-    auto& lose = BuildCard<GameLoseUIHandler>(rt, canvas, "GameLoseUIHandler", "DEFEAT",
-                                              Engine::Color(1, 0.6f, 0.55f, 1));
+    auto& lose = BuildCard<GameLoseUIHandler>(rt, canvas, "GameLoseUIHandler",
+                                              {.title = "DEFEAT",
+                                               .ribbon = "ui/RibbonLose",
+                                               .titleOutline = Engine::Color::FromRgb(0x2b3348)});
+    BuildDefeatHint(rt, lose.popup->gameObject());
 
     auto& opener = rt.CreateObject("EndGameUIHandler", &canvas);
     auto& end = opener.AddComponent<EndGameUIHandler>();

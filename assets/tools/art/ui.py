@@ -204,12 +204,16 @@ def build(art):
     art.ui("ui/Card", "ui/Card.svg", 300, 380,
            [rect(6, 12, 288, 362, "#000000", None, 0, rx=32, op=0.15), rect(6, 6, 288, 362, "#ffffff", OUT, 6, rx=32),
             rect(20, 20, 260, 200, "#eaf2ff", None, 0, rx=22)], slice=[44, 44, 44, 44])
-    art.ui("ui/PanelHeader", "ui/PanelHeader.svg", 760, 160,
-           [poly([(10, 60), (90, 60), (90, 140), (10, 140), (44, 100)], "#b5302a"),
-            poly([(750, 60), (670, 60), (670, 140), (750, 140), (716, 100)], "#b5302a"),
-            poly([(90, 124), (130, 150), (130, 124)], "#7a1f1a"), poly([(670, 124), (630, 150), (630, 124)], "#7a1f1a"),
-            rect(70, 16, 620, 110, "url(#rb)", OUT, 7, rx=22), rect(96, 28, 568, 20, "#ffffff", None, 0, rx=10, op=0.3)],
-           linear("rb", [(0, "#ff7a5c"), (1, "#e8473b")]), slice=[130, 40, 130, 40])
+    # The panels' ribbon; the end cards wear it in gold for a victory and in slate for a defeat.
+    for name, tail, fold, top, bottom in (("PanelHeader", "#b5302a", "#7a1f1a", "#ff7a5c", "#e8473b"),
+                                          ("RibbonWin", "#d9822b", "#8f4a12", "#ffd45c", "#f59a2e"),
+                                          ("RibbonLose", "#4b5a78", "#2b3348", "#8fa3c8", "#5f7196")):
+        art.ui(f"ui/{name}", f"ui/{name}.svg", 760, 160,
+               [poly([(10, 60), (90, 60), (90, 140), (10, 140), (44, 100)], tail),
+                poly([(750, 60), (670, 60), (670, 140), (750, 140), (716, 100)], tail),
+                poly([(90, 124), (130, 150), (130, 124)], fold), poly([(670, 124), (630, 150), (630, 124)], fold),
+                rect(70, 16, 620, 110, "url(#rb)", OUT, 7, rx=22), rect(96, 28, 568, 20, "#ffffff", None, 0, rx=10, op=0.3)],
+               linear("rb", [(0, top), (1, bottom)]), slice=[130, 40, 130, 40])
     art.ui("ui/BenchSlot", "ui/BenchSlot.svg", 170, 170,
            [rect(6, 6, 158, 158, "#2b2140", None, 0, rx=30, op=0.35), rect(6, 6, 158, 158, "none", "#ffffff", 4, rx=30, op=0.5),
             rect(14, 14, 142, 20, "#000000", None, 0, rx=10, op=0.18)])
@@ -230,7 +234,7 @@ def build(art):
                                                      rect(12, 20, 976, 8, "#ffffff", None, 0, rx=4, op=0.15)], slice=[40, 40, 40, 40])
     art.ui("ui/Tray", "ui/Tray.svg", 1080, 540,
            [rect(-20, 0, 1120, 580, "#5b3f7a", OUT, 8, rx=60), rect(-20, 14, 1120, 30, "#ffffff", None, 0, rx=15, op=0.18),
-            rect(24, 60, 1032, 220, "#2b2140", None, 0, rx=40, op=0.35)], slice=[70, 70, 70, 10])
+            rect(24, 8, 1032, 311, "#2b2140", None, 0, rx=40, op=0.35)], slice=[70, 70, 70, 10])
     art.ui("ui/MoneyBar", "ui/MoneyBar.svg", 340, 96, [rect(40, 14, 294, 68, "#2b2140", None, 0, rx=34, op=0.7)] +
            [group(icon_coin(), 0, 0, sx=0.75)], slice=[100, 40, 40, 40])
     art.ui("ui/WaveMarker", "ui/WaveMarker.svg", 56, 56, [circle(28, 28, 23, "#ffffff", OUT, 5), circle(28, 28, 12, "#ffa22e", None, 0)])
