@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "board/board_links.h"
+#include "board/merge_pop.h"
 #include "board/merge_rule.h"
 #include "board/merge_ui_handler.h"
 #include "board/sell_btn.h"
@@ -403,7 +404,8 @@ void MatchManager::DropDecision(TowerController& dragged, Engine::Vec2 screenPoi
             const int x = curXBoard, y = curYBoard;
             DestroyTower(dragged);
             DestroyTower(*target);
-            CreateTower(*merged, x, y);
+            if (Engine::GameObject* made = CreateTower(*merged, x, y))
+                PopMergedTower(*made, creater->GetLevel(*merged));
             PlayMergeEffects(MergeEffectsFor(MergePath::GridToGrid,
                                              {static_cast<float>(x), static_cast<float>(y), 0}));
             return;
@@ -435,7 +437,9 @@ void MatchManager::DropOutsideGrid(TowerController& dragged, Engine::Vec2 screen
             DestroyTower(dragged);
             bench->DestroyTowerUi_IE(*resting);
             if (benchName == boardName && merged) {
-                bench->CreateTowerUiByName(*merged, slot->id, false);
+                if (TowerUi* made = bench->CreateTowerUiByName(*merged, slot->id, false))
+                    if (auto* creater = TowerCreater::Instance())
+                        PopMergedTowerUi(made->gameObject(), creater->GetLevel(*merged));
                 PlayMergeEffects(
                     MergeEffectsFor(MergePath::GridToBench, UiToWorld(slot->gameObject(), 0)));
             } else {

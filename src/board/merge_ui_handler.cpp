@@ -4,6 +4,7 @@
 
 #include "board/board_links.h"
 #include "board/match_manager.h"
+#include "board/merge_pop.h"
 #include "board/merge_rule.h"
 #include "board/sell_btn.h"
 #include "board/tower_creater.h"
@@ -102,8 +103,8 @@ Engine::Routine MergeUiHandler::RestoreFromRecord() {
             break;
         }
         if (TowerUiBase* slot = Slot(indexes[k]); slot && slot->Tower()) {
-            LogUtils::Log(fmt::format("bench record: slot {} is taken; {} dropped", indexes[k],
-                                      names[k]));
+            LogUtils::Log(
+                fmt::format("bench record: slot {} is taken; {} dropped", indexes[k], names[k]));
             continue;
         }
         CreateTowerUiByName(names[k], indexes[k], false);
@@ -385,7 +386,9 @@ void MergeUiHandler::DropOnBoard(TowerUi& dragged, TowerUiBase& from, Engine::Ve
         board->DestroyTowerIE(*boardTower);
         DestroyTowerUi_IE(dragged);
         if (boardName == benchName && merged) {
-            board->CreateTower(*merged, cell.x, cell.y);
+            if (Engine::GameObject* made = board->CreateTower(*merged, cell.x, cell.y))
+                if (auto* creater = TowerCreater::Instance())
+                    PopMergedTower(*made, creater->GetLevel(*merged));
             PlayMergeEffects(
                 MergeEffectsFor(MergePath::BenchToGrid,
                                 {static_cast<float>(cell.x), static_cast<float>(cell.y), 0}));
@@ -429,7 +432,11 @@ void MergeUiHandler::FinishBenchMerge(std::uint32_t id) {
     pending_.erase(it);
     TowerUiBase* slot = merge.slot.Get();
     if (!slot) return;
-    if (TowerUi* made = CreateTowerUiByName(merge.name, slot->id, false)) slot->SaveTowerUi(made);
+    if (TowerUi* made = CreateTowerUiByName(merge.name, slot->id, false)) {
+        slot->SaveTowerUi(made);
+        if (auto* creater = TowerCreater::Instance())
+            PopMergedTowerUi(made->gameObject(), creater->GetLevel(merge.name));
+    }
     if (TowerUi* r = merge.resting.Get()) DestroyTowerUi_IE(*r);
     if (TowerUi* d = merge.dragged.Get()) DestroyTowerUi_IE(*d);
     PlayMergeEffects(MergeEffectsFor(MergePath::BenchToBench, UiToWorld(slot->gameObject(), 0)));

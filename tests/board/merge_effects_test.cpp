@@ -1,15 +1,19 @@
 // What a merge sets off besides the new turret, on each of the four ways two equal turrets meet:
 // the flash where the new turret appears, the merge sound, one paced interstitial, the quest count
-// and, only while a lesson runs, the step that path finishes.
+// and, only while a lesson runs, the step that path finishes; and the new level rising from the
+// new turret, gone again a second later.
 #include <optional>
 #include <tuple>
 
 #include "board/board_links.h"
+#include "board/merge_pop.h"
 #include "board_fixture.h"
 #include "combat/combat_links.h"
 #include "core/pool/object_pooler_manager.h"
-#include "core/service_links.h"
 #include "core/quest_messages.h"
+#include "core/service_links.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
 
 namespace BoardTest {
 namespace {
@@ -85,6 +89,16 @@ class MergeEffectsTest : public BoardFixture,
         Engine::GameObject* slot = Engine::FindUiElement(*rt, "BenchSlot" + std::to_string(e.x));
         return slot ? Ostmere::UiToWorld(*slot, 0) : Engine::Vec3{};
     }
+    // The texts of the merge's level labels now in the scene, world or interface.
+    std::vector<std::string> LevelLabels() const {
+        std::vector<std::string> out;
+        for (const auto& o : rt->objects()) {
+            if (o->name() != "MergeLevel" || o->pendingDestroy()) continue;
+            if (auto* w = o->GetComponent<Engine::WorldText>()) out.push_back(w->text);
+            if (auto* t = o->GetComponent<Engine::Text>()) out.push_back(t->text);
+        }
+        return out;
+    }
     std::vector<Engine::Vec3> Flashes() const {
         std::vector<Engine::Vec3> out;
         for (Engine::GameObject* o : pools->children())
@@ -114,6 +128,22 @@ TEST_P(MergeEffectsTest, EachPathSetsOffTheSameEffectsAndItsOwnLessonStep) {
     std::vector<TutorialSignal> wantSignals;
     if (inLesson && c.signal) wantSignals.push_back(*c.signal);
     EXPECT_EQ(signals, wantSignals);
+}
+
+TEST_P(MergeEffectsTest, TheNewLevelPopsUpFromTheNewTurretAndGoes) {
+    const auto& [c, inLesson] = GetParam();
+    Build(c.board, c.bench);
+    if (inLesson) {
+        gm->currentGameState = Ostmere::GameStates::Tutorial;
+        gm->m_PlayerData.tutorialStep = c.lessonStep;
+    }
+    Frames(1);
+    // A lesson may hold the battle still: the pop runs on real time all the same.
+    rt->time().SetTimeScale(inLesson ? 0.0f : 1.0f);
+    Drag(ScreenOf(c.from), ScreenOf(c.to));
+    EXPECT_EQ(LevelLabels(), std::vector<std::string>{"Lv.2"});
+    RealSeconds(Ostmere::MergePopSettings{}.levelSeconds + 0.2);
+    EXPECT_TRUE(LevelLabels().empty());
 }
 
 const MergeCase kMerges[] = {
