@@ -19,6 +19,7 @@ import ads  # noqa: E402
 import skills  # noqa: E402
 import offers  # noqa: E402
 import dialogs  # noqa: E402
+import icon  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -33,7 +34,7 @@ def main():
     print(f"{len(art.entries)} drawings")
 
 
-MODULES = [enemies, base, maps, fx, ui, ads, skills, offers, dialogs]
+MODULES = [enemies, base, maps, fx, ui, ads, skills, offers, dialogs, icon]
 
 if __name__ == "__main__":
     main()

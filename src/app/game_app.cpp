@@ -14,6 +14,7 @@
 #include "core/game_manager/game_manager.h"
 #include "core/user_data/user_data_json.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
 #include "engine/ui/ui_find.h"
 #include "platform/local/local_context.h"
 #include "platform/local/local_notifications.h"
@@ -31,6 +32,9 @@ std::unique_ptr<Engine::Runtime> CreateGame(const AppOptions& options) {
     ro.quietLog = options.quietLog;
     ro.referenceCanvas = GameConfig::kReferenceCanvas;
     auto rt = std::make_unique<Engine::Runtime>(ro);
+    // Which copy of the data a start uses: an installed game, a build tree and a --assets folder
+    // can all be on one machine.
+    Engine::LogInfo("data and art from {}", options.resourceRoot.string());
     // Designer data is checked before anything starts: broken data stops here with its location.
     const auto keys = GameConfig::SoundKeys();
     rt->Get<Engine::AudioSystem>().SetClips(
@@ -122,7 +126,7 @@ int RunWindowed(const AppOptions& options) {
     rt->Get<Engine::AudioSystem>().SetOutput(CreateAudioOutput());
     // A player at a desktop gets the store page in the browser; scripted runs only record it.
     Platform::Services().browser = std::make_unique<SdlBrowser>();
-    RunWindowLoop(*rt, *frontEnd);
+    RunWindowLoop(*rt, *frontEnd, options.startedAt);
     if (!rt->quitRequested()) rt->RaiseApplicationQuit();
     if (GameManager* gm = GameManager::Instance(); gm && !gm->LastSaveProblem().empty()) {
         std::cerr << "ostmere: " << gm->LastSaveProblem() << "\n";

@@ -5,8 +5,9 @@
 
 namespace Engine {
 
-// The folder holding data/ and assets/: the override when given; else next to the executable, one
-// level up from it, or the source tree the binary was built from.
+// The folder holding data/ and assets/: the override when given; else next to the executable,
+// ../share/ostmere from it (an installed game), one level up from it, or the source tree the
+// binary was built from.
 std::filesystem::path LocateResourceRoot(const std::filesystem::path& executable,
                                          const std::filesystem::path& override = {});
 
