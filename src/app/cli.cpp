@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -18,8 +19,26 @@
 namespace Ostmere::App {
 
 int RunCommandLine(int argc, char** argv) {
+    const auto startedAt = std::chrono::steady_clock::now();
     CLI::App app{"Ostmere — an idle merge tower-defence game", "ostmere"};
     app.require_subcommand(0, 1);
+    app.footer(R"(Modes:
+  ostmere [--data-dir DIR] [--assets DIR] [--seed N]      play in a window
+  ostmere --demo                                          the engine demo scene
+  ostmere --from-reminder ID ...                          a start caused by tapping reminder ID
+  ostmere --headless [--data-dir DIR] [--seed N] --script FILE
+                                                          scripted play without a window
+                                                          (FILE - reads standard input)
+  ostmere --headless --bot [--waves N] [--seed N] [--data-dir DIR]
+                                                          the bot plays N waves (default 50)
+  ostmere --headless --bench                              the stress benchmark
+  ostmere save show FILE                                  print a save file as JSON
+  ostmere save write [--defaults] JSON FILE               write a save file from JSON
+  ostmere nrbf dump FILE                                  print any MS-NRBF stream as JSON
+  ostmere sounds export DIR                               write every game sound as a WAV file
+
+The game keeps its save, preferences and log in $XDG_DATA_HOME/ostmere (~/.local/share/ostmere)
+unless --data-dir names another folder. A wrong command line exits with status 2.)");
 
     std::string dataDir, assetsDir, script;
     std::uint64_t seed = 1;
@@ -29,7 +48,8 @@ int RunCommandLine(int argc, char** argv) {
     int botWaves = 50;
     auto* dataDirOption =
         app.add_option("--data-dir", dataDir, "Folder for the save file, preferences and logs");
-    app.add_option("--assets", assetsDir, "Folder holding data/ and assets/ (default: found automatically)");
+    app.add_option("--assets", assetsDir,
+                   "Folder holding data/ and assets/ (default: found automatically)");
     app.add_option("--seed", seed, "Seed of the game's random generator");
     app.add_flag("--headless", headless, "Run without a window (needs --script)");
     app.add_option("--script", script,
@@ -143,6 +163,7 @@ int RunCommandLine(int argc, char** argv) {
     options.headless = headless || !script.empty();
     if (demo) options.firstScene = "Demo";
     options.fromReminder = fromReminder;
+    options.startedAt = startedAt;
     try {
         if (options.headless) return RunHeadless(options, script);
         return RunWindowed(options);

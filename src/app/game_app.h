@@ -1,6 +1,7 @@
 // Building and running a whole game: the runtime with its scenes, headless (scripted) or windowed.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,8 @@ struct AppOptions {
     std::string firstScene = "Startup";
     // The identifier of the reminder whose tap started the game, if one did.
     std::optional<int> fromReminder;
+    // When the process started its work; the window logs the time to its first frame from here.
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 // A runtime with the game's scenes registered and the first scene on its way. Throws

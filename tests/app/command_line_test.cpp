@@ -127,8 +127,9 @@ TEST(ScriptedPlay, AQuitThatCannotSaveFailsAndSaysWhy) {
 TEST(ScriptedPlay, ScreenshotOfTheDemoIsARealPicture) {
     fs::path data = AppTest::FreshFolder("data");
     fs::path shot = data / "demo.png";
-    auto r = RunOstmere("--headless --demo --data-dir '" + data.string() + "' --script -",
-                        "frames 30\nclick LaunchBtn\nframes 30\nscreenshot " + shot.string() + "\n");
+    auto r =
+        RunOstmere("--headless --demo --data-dir '" + data.string() + "' --script -",
+                   "frames 30\nclick LaunchBtn\nframes 30\nscreenshot " + shot.string() + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     SDL_Surface* raw = IMG_Load(shot.string().c_str());
     ASSERT_NE(raw, nullptr) << IMG_GetError();
@@ -139,9 +140,10 @@ TEST(ScriptedPlay, ScreenshotOfTheDemoIsARealPicture) {
     EXPECT_EQ(img->h, 960);
     std::set<std::uint32_t> colours;
     for (int y = 0; y < img->h; y += 7) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(img->pixels) +
-                                                            y * img->pitch);
-        for (int x = 0; x < img->w; x += 7) colours.insert(row[x]);
+        auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(img->pixels) + y * img->pitch);
+        for (int x = 0; x < img->w; x += 7)
+            colours.insert(row[x]);
     }
     SDL_FreeSurface(img);
     EXPECT_GT(colours.size(), 50u);  // a drawn scene, not one flat colour

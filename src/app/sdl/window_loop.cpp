@@ -3,11 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include "app/sdl/front_end.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
 namespace Ostmere::App {
 
-long RunWindowLoop(Engine::Runtime& rt, FrontEnd& fe) {
+long RunWindowLoop(Engine::Runtime& rt, FrontEnd& fe,
+                   std::chrono::steady_clock::time_point startedAt) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     long frames = 0;
@@ -22,7 +24,11 @@ long RunWindowLoop(Engine::Runtime& rt, FrontEnd& fe) {
         rt.Step(dt);
         fe.Draw(rt);
         fe.Present();
-        ++frames;
+        if (++frames == 1) {
+            const auto waited = std::chrono::steady_clock::now() - startedAt;
+            Engine::LogInfo("window: first frame on screen {} ms after the start",
+                            std::chrono::duration_cast<std::chrono::milliseconds>(waited).count());
+        }
         const int fps = rt.time().targetFrameRate();
         if (fps > 0) {
             // Vsync usually did the waiting already; this only keeps an unsynced display from
