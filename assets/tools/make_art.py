@@ -20,6 +20,7 @@ import skills  # noqa: E402
 import offers  # noqa: E402
 import dialogs  # noqa: E402
 import icon  # noqa: E402
+import tutorial  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -34,7 +35,7 @@ def main():
     print(f"{len(art.entries)} drawings")
 
 
-MODULES = [enemies, base, maps, fx, ui, ads, skills, offers, dialogs, icon]
+MODULES = [enemies, base, maps, fx, ui, ads, skills, offers, dialogs, icon, tutorial]
 
 if __name__ == "__main__":
     main()

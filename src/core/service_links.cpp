@@ -28,6 +28,14 @@ bool RewardAdsReady() {
     return ready && ready();
 }
 
+void ShowBanner() {
+    if (const auto& show = AdLinks::Current().showBanner) show();
+}
+
+void HideBanner() {
+    if (const auto& hide = AdLinks::Current().hideBanner) hide();
+}
+
 }  // namespace ServiceCalls
 
 }  // namespace Ostmere

@@ -25,6 +25,9 @@ struct AdLinks {
         showRewardedAd;
     // Tells the player that no rewarded ad is ready (the HUD's "Reward Ads not ready").
     std::function<void()> rewardNotReady;
+    // The bottom banner, which a lesson takes away while it needs the player's eyes.
+    std::function<void()> showBanner;
+    std::function<void()> hideBanner;
     // Connected while an AppOpenAdManager exists.
     std::function<bool()> isAppOpenAdAvailable;
     std::function<void()> showAppOpenAdIfAvailable;
@@ -48,6 +51,9 @@ void SendNormalEvent(const std::string& name, const Platform::AnalyticsParameter
 bool AnalyticsInitialized();
 // AdsController.IsRewardAdsReady; false while no ad controller is connected.
 bool RewardAdsReady();
+// AdsController.ShowBanner / HideBanner; nothing while no ad controller is connected.
+void ShowBanner();
+void HideBanner();
 }  // namespace ServiceCalls
 
 }  // namespace Ostmere

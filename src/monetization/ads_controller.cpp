@@ -111,6 +111,12 @@ void AdsController::OnSingletonAwake() {
         return c && c->isShowingNormalAd;
     };
     links.rewardNotReady = [] { AdsRewardNotReady().Raise(); };
+    links.showBanner = [] {
+        if (auto* c = Instance()) c->ShowBanner();
+    };
+    links.hideBanner = [] {
+        if (auto* c = Instance()) c->HideBanner();
+    };
     links.showInterstitial = [](const std::string& placement) {
         if (auto* c = Instance()) c->ShowInterstitial(placement);
     };
@@ -161,6 +167,8 @@ void AdsController::OnDestroy() {
         links.showInterstitial = {};
         links.showRewardedAd = {};
         links.rewardNotReady = {};
+        links.showBanner = {};
+        links.hideBanner = {};
     }
 }
 

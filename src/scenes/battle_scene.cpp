@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "scenes/scene_registry.h"
+#include "tutorial/tutorial_scene.h"
 #include "ui/hud_scene.h"
 
 namespace Ostmere::Scenes {
@@ -40,6 +41,9 @@ void BuildBattleScene(Engine::Runtime& rt) {
 
     // The HUD, the wave strip, the end cards, the settings and the map background.
     BuildHud(rt);
+
+    // The lessons and their overlay over the HUD.
+    BuildTutorial(rt);
 }
 
 }  // namespace Ostmere::Scenes

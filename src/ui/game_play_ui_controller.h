@@ -71,6 +71,8 @@ class GamePlayUIController : public Singleton<GamePlayUIController> {
     Engine::Ref<Engine::Camera> uiCamera;  // null: the interface is drawn straight on the canvas
     Engine::Ref<Engine::Image> newMonsterIcon;
     Engine::Ref<Engine::RectTransform> target;
+    // The canvas the tutorial draws its overlay into, above every panel.
+    Engine::Ref<Engine::GameObject> tutorialSlot;
 
     void OnMoneyChange(double newMoneyValue);
     void SettingUiOpen();

@@ -385,6 +385,12 @@ void BuildHud(Engine::Runtime& rt) {
     BuildMatchPanels(rt, hud);
     BuildOffers(rt, canvas, hud);
     BuildBackground(rt, wave);
+
+    // The lessons fill this canvas with their overlay when the tutorial is part of the scene.
+    auto& lessons = rt.CreateObject("TutorialCanvas");
+    lessons.AddComponent<Engine::Canvas>().sortingOrder = HudLayout::kTutorialSortingOrder;
+    Engine::RectOf(lessons);
+    hud.tutorialSlot = lessons.SelfRef();
 }
 
 }  // namespace Ostmere

@@ -14,6 +14,9 @@ struct HudLayout {
     static constexpr int kHudSortingOrder = 10;    // above the bench
     static constexpr int kPanelSortingOrder = 20;  // panels over the HUD
     static constexpr int kCoinSortingOrder = 30;   // coins fly over the panels
+    // The lessons' overlay darkens everything of the battle, panels included, and stays under the
+    // maker's dialogs and the ad screens.
+    static constexpr int kTutorialSortingOrder = 40;
     static constexpr int kWaveMarkers = 10;
 };
 

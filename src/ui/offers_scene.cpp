@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "combat/combat_links.h"
 #include "core/game_manager/game_manager.h"
 #include "core/scene_kit/scene_kit.h"
 #include "engine/core/game_object.h"
@@ -509,19 +508,9 @@ class OffersReport : public Engine::Component {
     Engine::EventToken token_ = 0;
 };
 
-// Until the tutorial exists, the base-upgrade lesson is its first step alone: the upgrade button
-// slides in when the base first falls to 90 health (the button counts the lesson done at the first
-// upgrade). The tutorial connects its own lesson here when it comes.
-void ConnectLessonStandIn() {
-    auto& combat = CombatLinks::Current();
-    if (combat.tutorialUpgradeBase) return;
-    combat.tutorialUpgradeBase = [] { OfferLinks::Current().tutorial_StartUpgradeBase.Raise(); };
-}
-
 }  // namespace
 
 void BuildOffers(Engine::Runtime& rt, Engine::GameObject& hudCanvas, GamePlayUIController& hud) {
-    ConnectLessonStandIn();
     Engine::GameObject* panels = rt.Find("PanelCanvas");
     if (!panels) {
         panels = &rt.CreateObject("PanelCanvas");
