@@ -25,6 +25,10 @@ class BattleScenario : public TestSupport::GameRuntimeTest {
         rec.gameIndex = 1;
         rec.waveIndex = 0;
         rec.isAgree = true;  // no consent panel over the fight
+        TestSupport::PastTheLessons(rec);
+        // Before the upgrade lesson no half-health offer pauses the fall; the lesson itself steps
+        // aside, as nothing could pay for an upgrade here.
+        rec.successUpgradeBaseTutorial = false;
         rec.towerNames.clear();
         rec.tower_XBoard.clear();
         rec.tower_YBoard.clear();

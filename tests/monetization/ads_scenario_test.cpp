@@ -67,6 +67,7 @@ TEST_F(AdsScenario, ClaimTwiceWithAnAdAlwaysReadyAndWithNone) {
                                    "Gru",  "Holk",    "Jim",   "Neil",    "Pewe",
                                    "Piky", "Pranker", "Rambo", "Trashey", "Wuppy"};
         record.isAgree = true;
+        TestSupport::PastTheLessons(record);
         ASSERT_TRUE(Pellum::GameUtility::SavePlayerData(record, dir));
         Launch();
         while (!WinCard() && rt->time().unscaledTime() < 120)

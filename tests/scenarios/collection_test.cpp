@@ -244,14 +244,16 @@ TEST_F(CollectionTest, OnlyAOneFingerTapOnALinkOpensThePage) {
     EXPECT_FALSE(Manager().m_PlayerData.isAgree);  // reading is not agreeing
 }
 
+// The merge lesson of a first play holds the battle once consent is given; a player past it gets
+// the battle back.
 TEST_F(CollectionTest, ContinuingUntickedAgreesAndSavesAtOnce) {
-    for (bool lessonTakesOver : {true, false}) {
-        SCOPED_TRACE(lessonTakesOver);
-        std::filesystem::remove(dir / "player.corvane");
+    for (bool lessonWaits : {true, false}) {
+        SCOPED_TRACE(lessonWaits);
+        rt.reset();  // the last game saves as it closes
+        UserData record;
+        if (!lessonWaits) TestSupport::PastTheLessons(record);
+        ASSERT_TRUE(Pellum::GameUtility::SavePlayerData(record, dir));
         Launch();
-        Ostmere::PrivacyPolicyLinks::Current().lessonTakesTimeScale = [lessonTakesOver] {
-            return lessonTakesOver;
-        };
         ASSERT_GE(RunUntilBattle(), 0);
         Frames(3);
         auto* panel = Open<Ostmere::PrivacyPolicyUIHandler>();
@@ -262,7 +264,7 @@ TEST_F(CollectionTest, ContinuingUntickedAgreesAndSavesAtOnce) {
         EXPECT_TRUE(Pellum::GameUtility::LoadPlayerData(dir).isAgree);
         Frames(30);
         EXPECT_EQ(Open<Ostmere::PrivacyPolicyUIHandler>(), nullptr);
-        EXPECT_EQ(rt->time().timeScale(), lessonTakesOver ? 0.0f : 1.0f);
+        EXPECT_EQ(rt->time().timeScale(), lessonWaits ? 0.0f : 1.0f);
     }
     Launch();
     ASSERT_GE(RunUntilBattle(), 0);
@@ -270,10 +272,11 @@ TEST_F(CollectionTest, ContinuingUntickedAgreesAndSavesAtOnce) {
     EXPECT_EQ(Open<Ostmere::PrivacyPolicyUIHandler>(), nullptr) << "asked once per install";
 }
 
-// A fresh player consents, wins the first wave, goes home from the settings, picks the level in
+// A player past the lessons consents, wins the first wave, goes home from the settings, picks the level in
 // the selector and is back in the battle where they left it.
 TEST_F(CollectionTest, FromConsentToHomeAndBackKeepsTheRecord) {
     UserData fresh;
+    TestSupport::PastTheLessons(fresh);
     // Strong enough to win the wave; no card for a new turret or monster stops the way.
     fresh.towerNames = {"Tower_Lv12", "Tower_Lv12"};
     fresh.purchasedTower.push_back("Tower_Lv12");

@@ -21,6 +21,14 @@ inline Engine::RuntimeOptions GameOptions() {
     return o;
 }
 
+// A player who has been through the three lessons, so none freezes the battle of a test about
+// something else (a fresh record at level 1 starts the merge lesson at once).
+inline void PastTheLessons(Ostmere::UserData& record) {
+    record.successTutorial = record.successUpgradeBaseTutorial = true;
+    record.successAutoSpawnTutorial = true;
+    record.tutorialStep = 5;
+}
+
 class GameRuntimeTest : public ::testing::Test {
   protected:
     std::unique_ptr<Engine::Runtime> rt;

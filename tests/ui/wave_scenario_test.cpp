@@ -17,6 +17,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_find.h"
+#include "support/game_runtime_fixture.h"
 #include "ui/end_card.h"
 #include "ui/ui_handler.h"
 
@@ -36,6 +37,7 @@ TEST(WaveScenario, WinClaimAndTheNextWave) {
     record.unlockedMonsters = {"Ben",  "Bob",  "Bobo", "Chip",    "Choon", "Gru",     "Holk", "Jim",
                                "Neil", "Pewe", "Piky", "Pranker", "Rambo", "Trashey", "Wuppy"};
     record.isAgree = true;
+    TestSupport::PastTheLessons(record);
     ASSERT_TRUE(Pellum::GameUtility::SavePlayerData(record, dir));
 
     Ostmere::App::AppOptions o;
