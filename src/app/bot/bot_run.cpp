@@ -34,6 +34,7 @@
 #include "platform/local/house_ad_screens.h"
 #include "quests/quest_ui.h"
 #include "skills/skill_button.h"
+#include "tutorial/tutorial_manager.h"
 #include "ui/balloon_offer.h"
 #include "ui/end_card.h"
 #include "ui/offer_panel.h"
@@ -375,6 +376,23 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
             std::istringstream click(fmt::format("click {}\nframes 1", close));
             std::ostringstream ignored;
             runner.Run(click, "bot", ignored);
+            continue;
+        }
+        // A lesson holds the battle: the bot does what the hand shows, and waits while it has not
+        // come out yet. An offer opened over the lesson is answered below like any other.
+        if (auto* lesson = TutorialManager::Instance();
+            lesson && lesson->CurrentLesson() != TutorialManager::Lesson::None &&
+            !lesson->StandsAside()) {
+            const auto& p = lesson->pointing();
+            std::string act = fmt::format("frames {}", options.thinkFrames);
+            if (lesson->WaitsForPlayer())
+                act = (p.motion == "tap" ? fmt::format("click {}", p.tap)
+                                         : fmt::format("drag {} {}", p.from, p.to)) +
+                      fmt::format("\nframes {}", options.thinkFrames);
+            if (options.trace) err << "bot: lesson " << act << "\n";
+            std::istringstream step(act);
+            std::ostringstream ignored;
+            runner.Run(step, "bot", ignored);
             continue;
         }
         const double now = rt->time().unscaledTime();
