@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and plays the installed game from an unrelated folder,
 # started by its bare name from the PATH as a desktop launcher would: it must find its data under
-# PREFIX/share/ostmere, not in the source tree it was built from.
+# PREFIX/share/ostmere, not in the source tree it was built from. Then uninstalls it, with a save
+# in PREFIX/share/ostmere as the prefix ~/.local has, and the save must stay.
 #   installed_game_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -54,4 +56,10 @@ grep -q '"scene"' "$work/out.txt" || fail "print state printed no state: $(cat "
 grep -qF "data and art from $prefix/share/ostmere" "$work/data/log.txt" ||
     fail "the installed game did not read its installed data: $(grep 'data and art' "$work/data/log.txt")"
 [ -f "$work/data/player.corvane" ] || fail "quit wrote no save"
+
+cp "$work/data/player.corvane" "$prefix/share/ostmere/"
+cmake -DOSTMERE_BUILD_DIR="$build" -P "$here/../../packaging/uninstall.cmake" \
+    >"$work/uninstall.log" || { cat "$work/uninstall.log" >&2; fail "uninstall"; }
+left=$(cd "$prefix" && find . -type f | sort)
+[ "$left" = "./share/ostmere/player.corvane" ] || fail "uninstall left or took files: $left"
 echo "installed game ok"
