@@ -235,6 +235,10 @@ void GameWinUIHandler::OnCoinAnimEnd() {
     }
     Mrec(false);
     if (auto* mm = MatchManager::Instance()) mm->matchEnd = false;
+    // The battle goes on at the scale just set: the closing must not put back a 0 that the card
+    // found because a full-screen ad was pausing the game when it opened (the ad then gave the
+    // game its clock back under the card, and the card's 0 froze the battle for good).
+    currentTimeScale = 1;
     TurnOff();
     if (const auto& hide = EndCardLinks::Current().hideFlags) hide();
     StopConfetti();

@@ -171,6 +171,24 @@ TEST_F(EndCardTest, WhereTheGameGoesAfterTheCoins) {
     }
 }
 
+// A full-screen ad pauses the game as the won wave's card opens, and gives the clock back while the
+// card is up: the card found 0, yet once claimed the battle goes on instead of freezing for good.
+TEST_F(EndCardTest, TheBattleGoesOnAfterACardThatOpenedDuringAnAd) {
+    Record().waveIndex = 3;
+    Engine::EventTestAccess::Raise(Ostmere::EventManager::OnWaveComplete());
+    Seconds(1.9);
+    rt->time().SetTimeScale(0);  // the ad opens
+    Seconds(0.2);
+    auto* card = Open<Ostmere::GameWinUIHandler>();
+    ASSERT_NE(card, nullptr);
+    rt->time().SetTimeScale(1);  // the ad closes under the card
+    Seconds(3);
+    card->Claim();
+    Seconds(5);
+    EXPECT_TRUE(OpenNames().empty());
+    EXPECT_EQ(rt->time().timeScale(), 1);
+}
+
 TEST_F(EndCardTest, DoubleClaimWithoutAnAdShowsNothingAndThePlainClaimStillPays) {
     Record().waveIndex = 2;
     Record().playerMoney = 0;
