@@ -43,6 +43,8 @@ class UiHandler : public Engine::Component {
     virtual std::string PanelName() const;
     // Shown: active in the hierarchy.
     bool IsOpen() const;
+    // The order in which panels came on screen: a later one lies over an earlier one.
+    std::uint64_t OpenedOrder() const { return openedOrder_; }
     // Closed and still fading out: it covers the screen a moment longer but has been answered.
     virtual bool IsClosing() const { return IsOpen() && closingOut_; }
 

@@ -181,7 +181,12 @@ struct OfferChoice {
 constexpr double kAdButtonPatience = 4;
 
 std::optional<OfferChoice> OfferAnswer(Engine::Runtime& rt, bool ads, bool waitForAdButton) {
-    for (OfferPanel* offer : OfferPanel::OpenOffers(rt)) {
+    // The panel on top first: the buttons of one beneath it cannot be reached.
+    std::vector<OfferPanel*> offers = OfferPanel::OpenOffers(rt);
+    std::stable_sort(offers.begin(), offers.end(), [](OfferPanel* a, OfferPanel* b) {
+        return a->OpenedOrder() > b->OpenedOrder();
+    });
+    for (OfferPanel* offer : offers) {
         // Answered: its coins are on their way, or it is fading out.
         if (offer->wasRewarded || offer->IsClosing()) continue;
         const nlohmann::json d = offer->Describe();
@@ -358,6 +363,10 @@ int RunBot(App::AppOptions app, const BotOptions& options, std::ostream& out, st
             watch.sinceLastChange() > options.stuckSeconds + kIdleLimit) {
             err << fmt::format("ostmere: the bot's game is stuck after {} finished waves\n",
                                results.size());
+            // What the screen held, for whoever looks into it.
+            std::istringstream state("print state");
+            runner.Run(state, "bot", err);
+            err << "ostmere: the game's state then: " << scriptOut.str();
             out << SummaryJson(results, app.seed).dump() << "\n";
             return 1;
         }
