@@ -121,7 +121,7 @@ void BuildTutorial(Engine::Runtime& rt) {
     tm.followMergeSize = {440, 220};
     tm.followGridSize = {620, 230};
     tm.followUpgradeBtnSize = {240, 270};
-    tm.followHealthBarSize = {540, 110};
+    tm.followHealthBarSize = {620, 110};
     tm.followBoxBtnSize = {250, 250};
     tm.followClaimSize = {600, 200};
 }
