@@ -34,14 +34,26 @@ std::string FcMatch(const char* pattern, const char* mustContain) {
 }
 }  // namespace
 
-FontFiles FindFontFiles() {
+FontFiles FindFontFiles(const DisplayFontSearch& display) {
     FontFiles f;
     std::error_code ec;
     f.regular = FcMatch("DejaVu Sans:style=Book", "DejaVuSans.ttf");
     if (f.regular.empty() && std::filesystem::exists(kDebianRegular, ec))
         f.regular = kDebianRegular;
-    f.bold = FcMatch("DejaVu Sans:style=Bold", "DejaVuSans-Bold.ttf");
-    if (f.bold.empty() && std::filesystem::exists(kDebianBold, ec)) f.bold = kDebianBold;
+    if (!display.pattern.empty())
+        f.bold = FcMatch(display.pattern.c_str(), display.fileName.c_str());
+    if (f.bold.empty() && !display.path.empty() && std::filesystem::exists(display.path, ec))
+        f.bold = display.path;
+    f.boldIsDisplay = !f.bold.empty();
+    if (!f.boldIsDisplay) {
+        // A plainer look, nothing worse: every text still shows, in the body face's bold.
+        Engine::LogInfo(
+            "font: display face {} not found; titles and numbers use DejaVu Sans Bold (install "
+            "fonts-quicksand for the rounded face)",
+            display.fileName);
+        f.bold = FcMatch("DejaVu Sans:style=Bold", "DejaVuSans-Bold.ttf");
+        if (f.bold.empty() && std::filesystem::exists(kDebianBold, ec)) f.bold = kDebianBold;
+    }
     if (f.regular.empty()) {
         f.error = fmt::format(
             "font DejaVu Sans not found (asked fontconfig, then looked for {}); install the "
@@ -115,24 +127,79 @@ int TextCache::FontHeight(int px, bool bold) {
     return h;
 }
 
-bool MeasuresWithKerning(TTF_Font* metrics) {
+void PairKerning::Reset(TTF_Font* metrics) {
+    metrics_ = metrics;
+    shaped_.clear();
+    mode_ = Mode::None;
+    if (!metrics) return;
     // "AV" is kerned in every Latin font that kerns at all: measured narrower than its two
-    // advances means TTF_SizeUTF8 kerns.
-    int minx, maxx, miny, maxy, a = 0, v = 0, w = 0, h = 0;
-    TTF_GlyphMetrics32(metrics, 'A', &minx, &maxx, &miny, &maxy, &a);
-    TTF_GlyphMetrics32(metrics, 'V', &minx, &maxx, &miny, &maxy, &v);
-    const int pair = TTF_GetFontKerningSizeGlyphs32(metrics, 'A', 'V');
-    return pair < 0 && TTF_SizeUTF8(metrics, "AV", &w, &h) == 0 && w < a + v + pair / 2;
+    // letters means TTF_SizeUTF8 kerns.
+    const char32_t av[2] = {'A', 'V'};
+    if (Width(av, 2) >= Width(av, 1) + Width(av + 1, 1) - 2) return;
+    mode_ = TTF_GetFontKerningSizeGlyphs32(metrics, 'A', 'V') < 0 ? Mode::Table : Mode::Shaped;
+    if (mode_ != Mode::Shaped) return;
+    // What shaping a pair takes off (or adds to) its two letters measured alone.
+    std::vector<int> alone(kSpan);
+    for (std::size_t i = 0; i < kSpan; ++i) {
+        const char32_t c = kFirst + static_cast<char32_t>(i);
+        alone[i] = Width(&c, 1);
+    }
+    shaped_.assign(kSpan * kSpan, 0);
+    for (std::size_t l = 0; l < kSpan; ++l)
+        for (std::size_t r = 0; r < kSpan; ++r) {
+            const char32_t pair[2] = {kFirst + static_cast<char32_t>(l),
+                                      kFirst + static_cast<char32_t>(r)};
+            shaped_[l * kSpan + r] = Width(pair, 2) - alone[l] - alone[r];
+        }
 }
 
-float UnhintedAdvance(TTF_Font* metrics, std::string_view utf8, bool kern) {
+int PairKerning::Width(const char32_t* cps, int n) {
+    char buf[16];
+    std::size_t len = 0;
+    for (int i = 0; i < n; ++i) {
+        const char32_t c = cps[i];
+        if (c < 0x80) {
+            buf[len++] = static_cast<char>(c);
+        } else if (c < 0x800) {
+            buf[len++] = static_cast<char>(0xC0 | (c >> 6));
+            buf[len++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            buf[len++] = static_cast<char>(0xE0 | (c >> 12));
+            buf[len++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            buf[len++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            buf[len++] = static_cast<char>(0xF0 | (c >> 18));
+            buf[len++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            buf[len++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            buf[len++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    buf[len] = 0;
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(metrics_, buf, &w, &h) == 0 ? w : 0;
+}
+
+int PairKerning::Get(char32_t left, char32_t right) {
+    switch (mode_) {
+        case Mode::None:
+            return 0;
+        case Mode::Table:
+            return TTF_GetFontKerningSizeGlyphs32(metrics_, left, right);
+        case Mode::Shaped:
+            break;
+    }
+    if (left < kFirst || left > kLast || right < kFirst || right > kLast) return 0;
+    return shaped_[(left - kFirst) * kSpan + (right - kFirst)];
+}
+
+float UnhintedAdvance(TTF_Font* metrics, std::string_view utf8, PairKerning* kern) {
     int total = 0;
     char32_t prev = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t cp = NextCodePoint(utf8, i);
         int minx, maxx, miny, maxy, adv = 0;
         if (TTF_GlyphMetrics32(metrics, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) total += adv;
-        if (kern && prev != 0) total += TTF_GetFontKerningSizeGlyphs32(metrics, prev, cp);
+        if (kern && kern->kerns() && prev != 0) total += kern->Get(prev, cp);
         prev = cp;
     }
     return static_cast<float>(total);
@@ -143,16 +210,15 @@ bool TextCache::Kerns(bool bold) {
     if (known < 0) {
         TTF_Font* m = fonts_.Metrics(bold);
         if (!m) return false;
-        known = MeasuresWithKerning(m) ? 1 : 0;
+        pairs_[bold ? 1 : 0].Reset(m);
+        known = pairs_[bold ? 1 : 0].kerns() ? 1 : 0;
     }
     return known == 1;
 }
 
 float TextCache::Kerning(bool bold, char32_t left, char32_t right, int px) {
-    TTF_Font* m = fonts_.Metrics(bold);
-    if (!m) return 0;
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(m, left, right)) *
-           static_cast<float>(px) / FontCache::kMetricsPx;
+    return static_cast<float>(pairs_[bold ? 1 : 0].Get(left, right)) * static_cast<float>(px) /
+           FontCache::kMetricsPx;
 }
 
 }  // namespace Ostmere::App

@@ -1,4 +1,6 @@
-// Fonts and text drawn a glyph at a time. DejaVu Sans (regular and bold) is found through
+// Fonts and text drawn a glyph at a time. Body texts are DejaVu Sans; bold texts (every label:
+// titles, buttons, numbers) take the rounded display face Quicksand Bold (Debian's
+// fonts-quicksand), or DejaVu Sans Bold where it is not installed. Each is found through
 // fontconfig, else at its Debian path. Glyphs are rasterised once per (code point, pixel size,
 // weight, outline) in white and tinted when drawn, so colour changes and fades cost nothing, and a
 // text that changes every frame (damage numbers, "health/max", timers) reuses the glyphs it has
@@ -10,10 +12,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "app/render/glyph_cache.h"
 #include "app/render/sdl_handles.h"
@@ -22,9 +26,17 @@ namespace Ostmere::App {
 
 struct FontFiles {
     std::string regular, bold;
-    std::string error;  // names the paths looked at when a font is missing
+    bool boldIsDisplay = false;  // bold is the display face, not DejaVu Sans Bold
+    std::string error;           // names the paths looked at when a font is missing
 };
-FontFiles FindFontFiles();
+// Where the display face is looked for: a fontconfig pattern and the file name its answer must
+// contain, then a fixed path. Tests point it elsewhere to see the fallback.
+struct DisplayFontSearch {
+    std::string pattern = "Quicksand:style=Bold";
+    std::string fileName = "Quicksand-Bold";
+    std::string path = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+};
+FontFiles FindFontFiles(const DisplayFontSearch& display = {});
 
 class FontCache {
   public:
@@ -37,7 +49,8 @@ class FontCache {
     // rounds each advance to whole pixels, which adds up along a line).
     TTF_Font* Metrics(bool bold);
     static int ClampPx(float px);
-    // DejaVu's em is 2048 units, so advances measured at this size are exact.
+    // DejaVu's em is 2048 units, so its advances measured at this size are exact (other faces'
+    // are within a thousandth of a pixel at any size drawn).
     static constexpr int kMetricsPx = 2048;
 
   private:
@@ -52,13 +65,31 @@ class FontCache {
 // the rest of the text still shows.
 char32_t NextCodePoint(std::string_view utf8, std::size_t& i);
 
+// The kerning of pairs of code points in a font opened at FontCache::kMetricsPx, in its pixels,
+// exactly when SDL_ttf's own measuring kerns (it depends on how SDL_ttf was built). Pairs come
+// from the face's kerning table; a face kerned only through its positioning tables (Quicksand)
+// has none, so there every pair of printable ASCII letters is measured once, as SDL_ttf shapes
+// it, when the font is set (other pairs go unkerned); drawing then never shapes or allocates.
+class PairKerning {
+  public:
+    void Reset(TTF_Font* metrics);
+    bool kerns() const { return mode_ != Mode::None; }
+    int Get(char32_t left, char32_t right);
+
+  private:
+    enum class Mode { None, Table, Shaped };
+    int Width(const char32_t* cps, int n);
+    TTF_Font* metrics_ = nullptr;
+    Mode mode_ = Mode::None;
+    static constexpr char32_t kFirst = 0x20, kLast = 0x7E;
+    static constexpr std::size_t kSpan = kLast - kFirst + 1;
+    std::vector<int> shaped_;  // kSpan x kSpan, left major
+};
+
 // How texts are measured and placed, shared by the layout and the drawing so the two agree: the
 // sum of the code points' unhinted advances in a font opened at FontCache::kMetricsPx, in its
-// pixels, plus the font's kerning when `kern`. Allocates nothing.
-float UnhintedAdvance(TTF_Font* metrics, std::string_view utf8, bool kern);
-// Whether SDL_ttf's own measuring applies the font's kerning (it depends on how SDL_ttf was
-// built); texts kern exactly when it does, so they look as they always have.
-bool MeasuresWithKerning(TTF_Font* metrics);
+// pixels, plus the pairs' kerning when `kern` is given. Allocates nothing for pairs seen before.
+float UnhintedAdvance(TTF_Font* metrics, std::string_view utf8, PairKerning* kern);
 
 // Draws texts as rows of glyph images placed by the fonts' unhinted advances, as TtfTextLayout
 // measures them, so drawn runs end where the layout says.
@@ -91,13 +122,14 @@ class TextCache {
     std::size_t pages() const { return glyphs_.pages(); }
 
   private:
-    bool Kerns(bool bold);  // MeasuresWithKerning, asked once per weight
+    bool Kerns(bool bold);  // sets up the weight's PairKerning on first use
     float Kerning(bool bold, char32_t left, char32_t right, int px);
 
     FontCache& fonts_;
     GlyphCache glyphs_;
     std::array<std::array<int, GlyphCache::kMaxPx + 1>, 2> heights_{};
     std::array<int, 2> kerns_{-1, -1};  // -1: not yet known
+    std::array<PairKerning, 2> pairs_;
 };
 
 template <class Draw>

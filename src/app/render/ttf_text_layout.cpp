@@ -35,7 +35,7 @@ std::unique_ptr<TtfTextLayout> TtfTextLayout::Create(std::string& error) {
             return nullptr;
         }
         TTF_SetFontHinting(t->metrics_[b].get(), TTF_HINTING_NONE);
-        t->kerns_[b] = MeasuresWithKerning(t->metrics_[b].get());
+        t->kerns_[b].Reset(t->metrics_[b].get());
     }
     return t;
 }
@@ -50,7 +50,7 @@ TtfTextLayout::~TtfTextLayout() {
 
 float TtfTextLayout::Advance(std::string_view utf8, float fontSize, bool bold) {
     const int b = bold ? 1 : 0;
-    return UnhintedAdvance(metrics_[b].get(), utf8, kerns_[b]) * fontSize / FontCache::kMetricsPx;
+    return UnhintedAdvance(metrics_[b].get(), utf8, &kerns_[b]) * fontSize / FontCache::kMetricsPx;
 }
 
 float TtfTextLayout::LineHeight(float fontSize, bool bold) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/render/sdl_handles.h"
+#include "app/render/text_cache.h"
 #include "engine/ui/text_layout.h"
 
 namespace Engine {
@@ -35,7 +36,7 @@ class TtfTextLayout final : public Engine::TextLayoutEngine {
     static constexpr int kMeasurePx = 64;
     FontPtr regular_, bold_;
     FontPtr metrics_[2];  // unhinted at FontCache::kMetricsPx, for advances
-    bool kerns_[2] = {false, false};
+    PairKerning kerns_[2];
 };
 
 // Puts a TtfTextLayout into the runtime's TextLayoutService; false (with the reason) when the

@@ -226,3 +226,16 @@ TEST_F(TextDrawingTest, FullGlyphPagesAreReusedWithoutDroppingGlyphsInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without the display face every bold text falls back to DejaVu Sans Bold, and nothing fails.
+TEST(FontFilesTest, AMissingDisplayFaceFallsBackToDejaVuBold) {
+    const Ostmere::App::FontFiles f = Ostmere::App::FindFontFiles(
+        {.pattern = "", .fileName = "NoSuchFace-Bold", .path = "/nonexistent/NoSuchFace-Bold.ttf"});
+    EXPECT_TRUE(f.error.empty()) << f.error;
+    EXPECT_FALSE(f.boldIsDisplay);
+    EXPECT_NE(f.bold.find("DejaVuSans-Bold"), std::string::npos) << f.bold;
+}
+
+}  // namespace
