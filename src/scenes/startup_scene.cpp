@@ -29,12 +29,21 @@ struct SplashRects {
     // The drawing is portrait, the size of the reference canvas; FixBackGround fits it to the
     // canvas height.
     RectDef background{.size = GameConfig::kReferenceCanvas};
-    RectDef title{.size = {1000, 220}, .anchor = {0.5f, 0.62f}};
+    RectDef rays{.size = {1150, 1150}, .anchor = {0.5f, 0.66f}};
+    RectDef fort{.size = {440, 440}, .anchor = {0.5f, 0.67f}};
+    RectDef leftTurret{.size = {250, 250}, .pos = {-330, -40}, .anchor = {0.5f, 0.64f}};
+    RectDef rightTurret{.size = {250, 250}, .pos = {330, -40}, .anchor = {0.5f, 0.64f}};
+    RectDef title{.size = {1040, 260}, .anchor = {0.5f, 0.47f}};
+    RectDef ribbon{.size = {820, 156}, .anchor = {0.5f, 0.385f}};
+    RectDef tagline{.size = {600, 90}, .pos = {0, 12}};
+    RectDef loadingTxt{.size = {600, 70}, .anchor = {0.5f, 0.215f}};
     RectDef loadingBar{.size = {760, 56}, .anchor = {0.5f, 0.18f}};
     RectDef loadingFill{.size = {744, 44}, .pos = {8, 0}, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}};
     RectDef loadingIcon{.size = {110, 110}, .anchor = {0, 0.5f}};
 };
 constexpr SplashRects kRects;
+
+constexpr Engine::Color kNavy = Engine::Color::FromRgb(0x2b2140);
 
 void BuildSplash(Engine::Runtime& rt) {
     auto& root = rt.CreateObject("SplashCanvas");
@@ -47,20 +56,45 @@ void BuildSplash(Engine::Runtime& rt) {
     auto& holder = Kit::UiFill(rt, "LoadingHolder", &root);
     splash.loadingHolder = holder.SelfRef();
 
+    // The forest the first battle is fought in, under a green shade that lets the title stand
+    // out. The splash swallows the pointer while it stands over a loading scene.
     auto& bg = Kit::UiNode(rt, "SplashBackground", &holder, kRects.background);
-    // The splash swallows the pointer while it stands over a loading scene.
-    Kit::AddImage(
-        bg, {.color = Engine::Color::FromRgb(0x2f6b3f), .raycast = true, .preserveAspect = false});
+    Kit::AddImage(bg, {.sprite = "map/Forest",
+                       .raycast = true,
+                       .preserveAspect = false});
     splash.backGround = Engine::RectOf(bg).SelfRef<Engine::RectTransform>();
+    Kit::AddImage(Kit::UiFill(rt, "SplashShade", &bg),
+                  {.color = Engine::Color(0.04f, 0.12f, 0.07f, 0.35f), .preserveAspect = false});
+
+    auto art = [&rt, &holder](const char* name, const RectDef& rect, const char* sprite,
+                              Engine::Color tint = Engine::Color::White()) {
+        Kit::AddImage(Kit::UiNode(rt, name, &holder, rect), {.sprite = sprite, .color = tint});
+    };
+    art("SplashRays", kRects.rays, "ui/LightRays", Engine::Color(1, 1, 1, 0.55f));
+    art("SplashFort", kRects.fort, "ui/IconBase");
+    art("SplashTurretLeft", kRects.leftTurret, "Tower_Lv4");
+    art("SplashTurretRight", kRects.rightTurret, "Tower_Lv9");
 
     auto& title = Kit::UiNode(rt, "SplashTitle", &holder, kRects.title);
-    auto& titleText = title.AddComponent<Engine::Text>();
-    titleText.text = "Ostmere";
-    titleText.fontSize = 150;
-    titleText.bold = true;
-    titleText.alignment = Engine::TextAnchor::MiddleCenter;
-    titleText.outlineWidth = 6;
-    titleText.outlineColor = Engine::Color::FromRgb(0x1d3b24);
+    Kit::AddLabel(title, {.text = "Ostmere",
+                          .fontSize = 200,
+                          .color = Engine::Color::FromRgb(0xffd23f),
+                          .outlineWidth = 12,
+                          .outlineColor = kNavy});
+    auto& ribbon = Kit::UiNode(rt, "SplashRibbon", &holder, kRects.ribbon);
+    Kit::AddImage(ribbon, {.sprite = "ui/PanelHeader", .preserveAspect = false});
+    Kit::AddLabel(Kit::UiNode(rt, "SplashTagline", &ribbon, kRects.tagline),
+                  {.text = "Merge. Defend. Hold the fort!",
+                   .fontSize = 46,
+                   .outlineWidth = 4,
+                   .outlineColor = Engine::Color::FromRgb(0x7a1f1a)});
+
+    auto& loading = Kit::UiNode(rt, "LoadingTxt", &holder, kRects.loadingTxt);
+    splash.loadingTxt =
+        Kit::AddLabel(
+            loading,
+            {.text = "Loading 0%", .fontSize = 42, .outlineWidth = 4, .outlineColor = kNavy})
+            .SelfRef<Engine::Text>();
 
     auto& frame = Kit::UiNode(rt, "LoadingBar", &holder, kRects.loadingBar);
     Kit::AddImage(

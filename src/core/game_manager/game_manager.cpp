@@ -1,5 +1,6 @@
 #include "core/game_manager/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -274,8 +275,16 @@ Engine::Routine GameManager::InitializeGame() {
         const auto& is = AdLinks::Current().isInitialized;
         return is && is();
     };
+    // Within a wait the bar moves by the share of its longest time that has passed, so it
+    // follows the start-up instead of standing still and then leaping.
+    auto within = [this](float from, float to, float share) {
+        if (auto* splash = Splash())
+            splash->maxProgress =
+                std::max(splash->maxProgress, from + (to - from) * std::clamp(share, 0.0f, 1.0f));
+    };
     while (!adsReady() && adsWait < 2.0f) {
         adsWait += runtime().time().deltaTime();
+        within(0.6f, 0.8f, adsWait / 2.0f);
         co_await Engine::EndOfFrame();
     }
 
@@ -284,9 +293,11 @@ Engine::Routine GameManager::InitializeGame() {
     if (!IsOAAReady()) {
         waiter += 0.5f;
         co_await Engine::Wait(0.5f);
+        within(0.8f, 0.95f, waiter / 3.5f);
         while (waiter <= 3.0f && !IsOAAReady()) {
             waiter += 0.5f;
             co_await Engine::Wait(0.5f);
+            within(0.8f, 0.95f, waiter / 3.5f);
         }
     }
 
@@ -302,7 +313,12 @@ Engine::Routine GameManager::InitializeGame() {
 
 Engine::Routine GameManager::Loading(std::string loadScene) {
     runtime().time().SetTimeScale(1);
-    if (auto* splash = Splash()) splash->StartLoading();
+    if (auto* splash = Splash()) {
+        // The last load left the bar's limit at 1: a new load starts from nothing, or the bar
+        // would be full before anything had loaded.
+        splash->maxProgress = 0;
+        splash->StartLoading();
+    }
     co_await Engine::Wait(0.5f);
     auto load = runtime().LoadSceneAsync(loadScene, false);
     if (auto* splash = Splash()) {

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 namespace Ostmere {
 
-void SplashCanvasController::Start() { FixBackGround(); }
+void SplashCanvasController::Start() {
+    FixBackGround();
+}
 
 void SplashCanvasController::FixBackGround() {
     if (!backGround || !canvas) return;
@@ -17,6 +21,9 @@ void SplashCanvasController::FixBackGround() {
 
 void SplashCanvasController::SetProgress(float value) {
     if (imgLoadingFill) imgLoadingFill->fillAmount = value;
+    if (loadingTxt)
+        loadingTxt->text =
+            fmt::format("Loading {}%", static_cast<int>(std::clamp(value, 0.0f, 1.0f) * 100));
 }
 
 void SplashCanvasController::StartLoading() {
@@ -40,7 +47,8 @@ Engine::Routine SplashCanvasController::Loading() {
                 currentProgress =
                     std::clamp(currentProgress + dt * loadingFakeSpeed, 0.0f, maxProgress);
                 SetProgress(currentProgress);
-                if (_iconRect) _iconRect->SetAnchoredPosition({fillWidth * currentProgress, iconY_});
+                if (_iconRect)
+                    _iconRect->SetAnchoredPosition({fillWidth * currentProgress, iconY_});
             }
             continue;
         }

@@ -7,31 +7,33 @@
 #include "engine/core/ref.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace Ostmere {
 
 class SplashCanvasController : public Singleton<SplashCanvasController> {
-public:
-  SplashCanvasController() { isDontDestroyOnLoad = true; }
-  bool isCanvasLoadDone = false;
-  float loadingFakeSpeed = 5;
-  Engine::Ref<Engine::Image> imgLoadingFill;
-  Engine::Ref<Engine::RectTransform> _iconRect;  // optional
-  Engine::Ref<Engine::GameObject> loadingHolder;
-  Engine::Ref<Engine::RectTransform> backGround;
-  Engine::Ref<Engine::RectTransform> canvas;
-  float currentProgress = 0;
-  float maxProgress = 0;
-  float fillWidth = 0;
+  public:
+    SplashCanvasController() { isDontDestroyOnLoad = true; }
+    bool isCanvasLoadDone = false;
+    float loadingFakeSpeed = 5;
+    Engine::Ref<Engine::Image> imgLoadingFill;
+    Engine::Ref<Engine::RectTransform> _iconRect;  // optional
+    Engine::Ref<Engine::Text> loadingTxt;          // optional: "Loading 40%"
+    Engine::Ref<Engine::GameObject> loadingHolder;
+    Engine::Ref<Engine::RectTransform> backGround;
+    Engine::Ref<Engine::RectTransform> canvas;
+    float currentProgress = 0;
+    float maxProgress = 0;
+    float fillWidth = 0;
 
-  void StartLoading();
-  void FixBackGround();
-  void SetMaxProgress(float value) { maxProgress = value; }
-  void SetProgress(float value);
+    void StartLoading();
+    void FixBackGround();
+    void SetMaxProgress(float value) { maxProgress = value; }
+    void SetProgress(float value);
 
-  void Start() override;
+    void Start() override;
 
-private:
+  private:
     Engine::Routine Loading();
     Engine::RoutineHandle loading_;
     float iconY_ = 0;
