@@ -52,6 +52,26 @@ Spread SpreadOf(std::vector<double> v) {
     return {v[v.size() / 2], v[static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1))]};
 }
 
+struct PixelDifference {
+    std::size_t pixels = 0;  // pixels that differ at all
+    int most = 0;            // the largest difference of one channel, 0-255
+};
+
+PixelDifference Compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    PixelDifference d;
+    if (a.size() != b.size()) return {std::max(a.size(), b.size()), 255};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        ++d.pixels;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int u = static_cast<int>((a[i] >> shift) & 0xff);
+            const int v = static_cast<int>((b[i] >> shift) & 0xff);
+            d.most = std::max(d.most, std::abs(u - v));
+        }
+    }
+    return d;
+}
+
 double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -196,7 +216,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
 
     // ---- the same battle, its pixels counted ----
     std::vector<double> overdraw, blended, world;
-    int compositions = 0;
+    int compositions = 0, culled = 0, cut = 0;
     overdraw.reserve(kCountedFrames);
     blended.reserve(kCountedFrames);
     fe->renderer().CountOverdraw(true);
@@ -208,8 +228,21 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         blended.push_back(static_cast<double>(c.blended) / screen);
         world.push_back(static_cast<double>(fe->renderer().stats().worldCovered.total()) / screen);
         compositions += fe->renderer().stats().backdropCompositions;
+        culled += fe->renderer().stats().culled;
+        cut += fe->renderer().stats().cut;
     }
     fe->renderer().CountOverdraw(false);
+    // The same frame drawn with and without leaving out the hidden: it must look the same.
+    std::vector<std::uint32_t> culledPixels, fullPixels;
+    int pw = 0, ph = 0;
+    fe->Draw(r);
+    fe->ReadPixels(culledPixels, pw, ph);
+    if (const char* shot = std::getenv("OSTMERE_BENCH_BATTLE_SCREENSHOT")) fe->Screenshot(r, shot);
+    fe->renderer().CullHidden(false);
+    fe->Draw(r);
+    fe->ReadPixels(fullPixels, pw, ph);
+    fe->renderer().CullHidden(true);
+    const PixelDifference cullDiff = Compare(culledPixels, fullPixels);
     const double worstOverdraw = *std::max_element(overdraw.begin(), overdraw.end());
 
     // ---- the same battle, not drawn: how fast the game simulates ----
@@ -263,6 +296,10 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         verdict(o.median <= kOverdrawBudget), compositions, kCountedFrames);
     out << fmt::format("         of them the world {:.3f}, the interface {:.3f}\n", wo.median,
                        o.median - wo.median);
+    out << fmt::format(
+        "         hidden by opaque drawings in front: {} drawings a frame left out, {} cut back; "
+        "the frame differs from one drawn in full in {} pixels, by at most {} of 255\n",
+        culled / kCountedFrames, cut / kCountedFrames, cullDiff.pixels, cullDiff.most);
     out << fmt::format("bare    median {:7.3f} ms  p99 {:7.3f} ms   (clear, read back, present)\n",
                        b.median, b.p99);
     out << fmt::format(
@@ -284,6 +321,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     j["cores"] = cores;
     j["overdraw_screens"] = o.median;
     j["blended_screens"] = bl.median;
+    j["culling_changed_pixels"] = cullDiff.pixels;
     j["allocs_per_frame"] = allocsPerFrame;
     j["peak_rss_mb"] = rss;
     j["sim_speed"] = simSpeed;

@@ -56,6 +56,34 @@ void MeasureCoverage(const SDL_Surface* argb, ArtTexture& out) {
     out.contentRight = static_cast<float>(std::min(argb->w, right + 2)) / w;
     out.contentBottom = static_cast<float>(std::min(argb->h, bottom + 2)) / h;
 }
+
+// The opaque rectangles as fractions of the drawing. A bilinear sample reads the two texels
+// nearest it along each axis, so the safe part stops a texel short of the rectangle's edge,
+// except at a texture's own edge, which clamps to that same opaque texel. `own`: the drawing
+// has its texture to itself (a fraction f lands on texel f·w); on an atlas page it lands on
+// 0.5 + f·(w-1), beside transparent padding.
+void MeasureInteriors(const SDL_Surface* argb, bool own, ArtTexture& out) {
+    SDL_Rect rects[2];
+    const int n = OpaqueInteriors(argb, own, rects);
+    out.interiorCount = 0;
+    auto frac = [&](float t, int size) {
+        return own ? t / static_cast<float>(size)
+                   : (t - 0.5f) / static_cast<float>(std::max(1, size - 1));
+    };
+    for (int i = 0; i < n; ++i) {
+        const SDL_Rect& r = rects[i];
+        const float l = own && r.x == 0 ? 0.0f : static_cast<float>(r.x + 1);
+        const float t = own && r.y == 0 ? 0.0f : static_cast<float>(r.y + 1);
+        const float rr = own && r.x + r.w == argb->w ? static_cast<float>(argb->w)
+                                                     : static_cast<float>(r.x + r.w - 1);
+        const float bb = own && r.y + r.h == argb->h ? static_cast<float>(argb->h)
+                                                     : static_cast<float>(r.y + r.h - 1);
+        if (rr - l < 1 || bb - t < 1) continue;
+        const float x0 = frac(l, argb->w), y0 = frac(t, argb->h);
+        out.interior[out.interiorCount++] = {x0, y0, frac(rr, argb->w) - x0,
+                                             frac(bb, argb->h) - y0};
+    }
+}
 }  // namespace
 
 ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::filesystem::path assetsRoot)
@@ -206,7 +234,9 @@ bool ArtLibrary::Store(SDL_Surface* surface, ArtTexture& out) {
     if (!argb) return false;
     MeasureCoverage(argb.get(), out);
     if (!out.opaque) out.outline = TightOutline(argb.get());
-    if (surface->w > kAtlasMaxSide || surface->h > kAtlasMaxSide) {
+    const bool alone = surface->w > kAtlasMaxSide || surface->h > kAtlasMaxSide;
+    MeasureInteriors(argb.get(), alone, out);
+    if (alone) {
         TexturePtr own = MakeTexture(renderer_, argb.get());
         if (!own) return false;
         out.texture = own.get();
@@ -263,7 +293,10 @@ ArtTexture ArtLibrary::White() {
         SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
         white_ = MakeTexture(renderer_, s.get());
     }
-    return {white_.get(), n, n, false};
+    ArtTexture white{white_.get(), n, n, false};
+    white.interior[0] = {0, 0, 1, 1};
+    white.interiorCount = 1;
+    return white;
 }
 
 }  // namespace Ostmere::App

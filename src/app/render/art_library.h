@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -45,6 +46,10 @@ struct ArtTexture {
     // Tighter still: a convex polygon inside that box around the covered pixels, for drawings
     // whose corners are empty (round monsters, oval shadows).
     ArtOutline outline{};
+    // Where every pixel drawn is fully opaque (so hides what is under it), as fractions of the
+    // drawing from its left and top: bilinear samples there read opaque texels only.
+    std::array<Engine::Rect, 2> interior{};
+    int interiorCount = 0;
     // Every pixel fully covered, in a texture of its own (a shared page always blends): drawn
     // without tint alpha it needs no blending.
     bool opaque = false;

@@ -146,4 +146,78 @@ ArtOutline TightOutline(const SDL_Surface* argb) {
     return out;
 }
 
+namespace {
+
+// The classic largest-rectangle sweep over column heights of opaque pixels, handing every
+// maximal rectangle it meets to `visit`.
+template <class Visit>
+void ForEachOpaqueRect(const SDL_Surface* argb, Visit visit) {
+    const int w = argb->w, h = argb->h;
+    std::vector<int> height(static_cast<std::size_t>(w) + 1, 0), stack;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
+        for (int x = 0; x < w; ++x)
+            height[x] = (row[x] >> 24) == 255 ? height[x] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            while (!stack.empty() && height[stack.back()] >= height[x]) {
+                const int hh = height[stack.back()];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (hh > 0) visit(SDL_Rect{left, y - hh + 1, x - left, hh});
+            }
+            stack.push_back(x);
+        }
+    }
+}
+
+long long AreaOf(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * r.h;
+}
+
+}  // namespace
+
+int OpaqueInteriors(const SDL_Surface* argb, bool clampedEdges, SDL_Rect out[2]) {
+    // Scored by the part a sample can safely land in: a texel short of each edge, except at
+    // the surface's own edge when the texture clamps there.
+    auto safe = [&](const SDL_Rect& r) {
+        auto inset = [&](int at, int end) { return clampedEdges && at == end ? 0 : 1; };
+        return SDL_Rect{r.x + inset(r.x, 0), r.y + inset(r.y, 0),
+                        r.w - inset(r.x, 0) - inset(r.x + r.w, argb->w),
+                        r.h - inset(r.y, 0) - inset(r.y + r.h, argb->h)};
+    };
+    auto worth = [&](const SDL_Rect& r) {
+        const SDL_Rect s = safe(r);
+        return s.w >= 3 && s.h >= 3 && AreaOf(s) >= 64;
+    };
+    SDL_Rect best{0, 0, 0, 0};
+    long long bestArea = 0;
+    ForEachOpaqueRect(argb, [&](const SDL_Rect& r) {
+        const SDL_Rect s = safe(r);
+        if (s.w > 0 && s.h > 0 && AreaOf(s) > bestArea) {
+            bestArea = AreaOf(s);
+            best = r;
+        }
+    });
+    if (!worth(best)) return 0;
+    out[0] = best;
+    const SDL_Rect bestSafe = safe(best);
+    SDL_Rect second{0, 0, 0, 0};
+    long long gain = 0;
+    ForEachOpaqueRect(argb, [&](const SDL_Rect& r) {
+        const SDL_Rect s = safe(r);
+        if (s.w <= 0 || s.h <= 0) return;
+        SDL_Rect both{0, 0, 0, 0};
+        const long long shared = SDL_IntersectRect(&s, &bestSafe, &both) ? AreaOf(both) : 0;
+        if (AreaOf(s) - shared > gain) {
+            gain = AreaOf(s) - shared;
+            second = r;
+        }
+    });
+    if (!worth(second) || gain < 32) return 1;
+    out[1] = second;
+    return 2;
+}
+
 }  // namespace Ostmere::App

@@ -22,4 +22,11 @@ struct ArtOutline {
 // margin. Left empty when the drawing covers nothing or the polygon would save little.
 ArtOutline TightOutline(const SDL_Surface* argb);
 
+// Up to two rectangles of fully opaque pixels of an ARGB8888 surface (in pixels): the largest,
+// and the one that adds most to it (a round body's wide and tall bars, a panel's full-width
+// band under its rounded corners). Anything drawn under them is hidden. `clampedEdges`: the
+// texture repeats its edge pixels outwards, so a rectangle on the edge loses nothing there.
+// Small ones (under 64 pixels or 3 wide) are left out; returns how many.
+int OpaqueInteriors(const SDL_Surface* argb, bool clampedEdges, SDL_Rect out[2]);
+
 }  // namespace Ostmere::App

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "app/render/occlusion_culler.h"
 #include "app/render/overdraw_counter.h"
 #include "engine/core/math.h"
 
@@ -74,15 +75,48 @@ class GeometryBatch {
     }
     // Sends recorded triangles to the current target, moved by the offset, counted like the rest.
     void Replay(const RecordedGeometry& rec, Engine::Vec2 offset);
+
+    // Between these, drawings are kept instead of sent; the frame's end drops or cuts back what
+    // the opaque interiors drawn after them hide and sends the rest in order. `target` is the
+    // drawable area; coveredBeforeSplit() holds what the drawings before the split counted.
+    void BeginFrame();
+    void EndFrame(SDL_Rect target);
+    // Marks where the frame's second part (the interface) begins, for the coverage split.
+    void SplitHere() { split_ = static_cast<int>(prims_.size()); }
+    // While on (inside a frame), drawings are sent at once: for drawing into another target.
+    void Immediate(bool on) {
+        Flush();
+        immediate_ = on;
+    }
+    // The next drawing writes only fully opaque pixels inside this convex quad (corners in order
+    // around it), so what lies under it earlier in the frame need not be drawn. At most two.
+    void HidesBehind(const Engine::Vec2 quad[4]);
+    void ForgetHidden() { pendingCount_ = 0; }
+    // Off: the frame's end sends everything, hidden or not (to check that culling changes no
+    // pixel).
+    void Cull(bool on) { culling_ = on; }
+    const CoveredPixels& coveredBeforeSplit() const { return coveredBeforeSplit_; }
+    const OcclusionCuller& culler() const { return culler_; }
+
     int drawCalls() const { return drawCalls_; }
     void ResetStats() {
         drawCalls_ = 0;
         covered_ = {};
+        coveredBeforeSplit_ = {};
     }
 
   private:
+    static constexpr int kUnclipped = 1 << 20;
+    bool Deferring() const { return framing_ && !immediate_ && !recording_; }
+    // The list a drawing's vertices go to and the index its first vertex is referred to by.
+    void Begin(SDL_Texture* tex);
+    std::vector<SDL_Vertex>& Vertices() { return Deferring() ? frameVertices_ : vertices_; }
+    std::vector<int>& Indices() { return Deferring() ? frameIndices_ : indices_; }
+    int Base() const { return Deferring() ? 0 : static_cast<int>(vertices_.size()); }
+    void End(SDL_Texture* tex);
     void Use(SDL_Texture* tex);
     void Count();
+    void Send(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Rect& clip);
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
@@ -95,6 +129,18 @@ class GeometryBatch {
     CoveredPixels covered_;
     RecordedGeometry* recording_ = nullptr;
     std::vector<SDL_Vertex> moved_;
+
+    bool framing_ = false, immediate_ = false, culling_ = true;
+    int primVertex_ = 0, primIndex_ = 0;
+    std::vector<FramePrimitive> prims_;
+    std::vector<SDL_Vertex> frameVertices_;
+    std::vector<int> frameIndices_;
+    std::vector<Occluder> occluders_;
+    Occluder pending_[2];
+    int pendingCount_ = 0;
+    int split_ = -1;
+    CoveredPixels coveredBeforeSplit_;
+    OcclusionCuller culler_;
 };
 
 }  // namespace Ostmere::App

@@ -69,11 +69,15 @@ void Renderer::Draw(Engine::Runtime& rt, const Engine::Viewport& vp) {
 
     // Nothing may spill into the bars around the canvas.
     SetClip(&canvas);
+    batch_.BeginFrame();
     if (cam && cam->isActiveAndEnabled()) DrawWorld(rt, vp, *cam);
-    batch_.Flush();
-    stats_.worldCovered = batch_.covered();
+    batch_.SplitHere();
     ui_->Draw(rt, vp, canvas);
     SetClip(nullptr);
+    batch_.EndFrame({0, 0, dw, dh});
+    stats_.worldCovered = batch_.coveredBeforeSplit();
+    stats_.culled = batch_.culler().dropped();
+    stats_.cut = batch_.culler().cut();
     texts_.EndFrame();
     stats_.drawCalls = batch_.drawCalls();
     stats_.covered = batch_.covered();
@@ -157,11 +161,14 @@ void Renderer::DrawBackdrop(std::size_t count, const Engine::Viewport& vp,
                 SDL_SetTextureBlendMode(backdrop_.get(), SDL_BLENDMODE_NONE);
             }
         }
+        // Composed at once into its own target, not kept for the frame's end.
+        batch_.Immediate(true);
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         if (!backdrop_ || SDL_SetRenderTarget(renderer_, backdrop_.get()) != 0) {
             // Without render targets the backdrop is simply drawn every frame.
             backdropBroken_ = true;
             backdrop_.reset();
+            batch_.Immediate(false);
             batch_.Replay(backdropLast_, {0, 0});
             return;
         }
@@ -175,6 +182,7 @@ void Renderer::DrawBackdrop(std::size_t count, const Engine::Viewport& vp,
         batch_.Flush();
         SDL_SetRenderTarget(renderer_, previous);
         batch_.SetClip(&canvas);
+        batch_.Immediate(false);
         backdropComposed_ = true;
         ++stats_.backdropCompositions;
     }
@@ -239,6 +247,21 @@ void Renderer::DrawSprite(const Engine::SpriteRenderer& s, const Engine::Viewpor
     const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     const SDL_Color colour = ToSdlColor(s.color);
     if (tex.opaque) batch_.SetBlending(tex.texture, colour.a < 255);
+    // A point of the drawing, as fractions from its left and top, on the screen.
+    auto onScreen = [&](Vec2 f) {
+        const float lx = left + (s.flipX ? 1 - f.x : f.x) * w;
+        const float ly = top - (s.flipY ? 1 - f.y : f.y) * h;
+        Vec2 wpt{p.x + lx * cs - ly * sn, p.y + lx * sn + ly * cs};
+        return vp.ReferenceToDrawable(cam.WorldToScreenPoint(wpt));
+    };
+    if (colour.a == 255)
+        for (int k = 0; k < tex.interiorCount; ++k) {
+            const Engine::Rect& in = tex.interior[k];
+            const Vec2 quad[4] = {onScreen({in.x, in.y}), onScreen({in.x + in.w, in.y}),
+                                  onScreen({in.x + in.w, in.y + in.h}),
+                                  onScreen({in.x, in.y + in.h})};
+            batch_.HidesBehind(quad);
+        }
     if (tex.outline.count >= 3) {
         // The same corners of the same drawing, fewer of its empty pixels: positions and texture
         // coordinates follow from the fractions exactly as the box's corners do.
@@ -246,10 +269,7 @@ void Renderer::DrawSprite(const Engine::SpriteRenderer& s, const Engine::Viewpor
         Vec2 opts[kMaxOutlinePoints], ouv[kMaxOutlinePoints];
         for (int i = 0; i < n; ++i) {
             const Vec2 f = tex.outline.points[i];
-            const float lx = left + (s.flipX ? 1 - f.x : f.x) * w;
-            const float ly = top - (s.flipY ? 1 - f.y : f.y) * h;
-            Vec2 wpt{p.x + lx * cs - ly * sn, p.y + lx * sn + ly * cs};
-            opts[i] = vp.ReferenceToDrawable(cam.WorldToScreenPoint(wpt));
+            opts[i] = onScreen(f);
             ouv[i] = {tex.U(f.x), tex.V(f.y)};
         }
         batch_.Polygon(tex.texture, opts, ouv, n, colour);

@@ -39,6 +39,7 @@ struct RenderStats {
     int uiItems = 0;
     int drawCalls = 0;
     int backdropCompositions = 0;
+    int culled = 0, cut = 0;     // drawings left out or cut back as hidden by opaque ones
     CoveredPixels covered;       // counted only while CountOverdraw is on
     CoveredPixels worldCovered;  // the part of it under the main camera
 };
@@ -63,6 +64,8 @@ class Renderer {
     const RenderStats& stats() const { return stats_; }
     // Counts the pixels each frame's triangles cover, into stats().covered.
     void CountOverdraw(bool on) { batch_.CountCoverage(on); }
+    // Leaves out what opaque drawings in front hide (on unless switched off to compare).
+    void CullHidden(bool on) { batch_.Cull(on); }
 
     // Text drawn centred on a point (drawable pixels), as runs of colour. emPx: font size in
     // drawable pixels. Used for world texts and by the interface painter.

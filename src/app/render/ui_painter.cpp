@@ -64,14 +64,34 @@ UiPainter::Frame UiPainter::FrameOf(Engine::GameObject& o) const {
 
 void UiPainter::Piece(const Frame& f, SDL_Texture* tex, float lx0, float ly0, float lx1, float ly1,
                       float u0, float v0, float u1, float v1, SDL_Color c) {
-    if (lx1 <= lx0 || ly1 <= ly0) return;
+    if (lx1 <= lx0 || ly1 <= ly0) {
+        r_.batch().ForgetHidden();  // what was said to hide belongs to no drawing
+        return;
+    }
     const Vec2 p[4] = {f({lx0, ly1}), f({lx1, ly1}), f({lx1, ly0}), f({lx0, ly0})};
     const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     r_.batch().Quad(tex, p, uv, c);
 }
 
+void UiPainter::HideUnder(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1,
+                          float ly1, float u0, float v0, float u1, float v1, SDL_Color c) {
+    if (c.a != 255 || u1 <= u0 || v1 <= v0) return;
+    for (int k = 0; k < tex.interiorCount; ++k) {
+        const Engine::Rect& in = tex.interior[k];
+        const float a0 = std::max(u0, in.x), a1 = std::min(u1, in.x + in.w);
+        const float b0 = std::max(v0, in.y), b1 = std::min(v1, in.y + in.h);
+        if (a1 <= a0 || b1 <= b0) continue;
+        auto x = [&](float u) { return lx0 + (u - u0) / (u1 - u0) * (lx1 - lx0); };
+        auto y = [&](float v) { return ly1 - (v - v0) / (v1 - v0) * (ly1 - ly0); };
+        const Vec2 quad[4] = {f({x(a0), y(b0)}), f({x(a1), y(b0)}), f({x(a1), y(b1)}),
+                              f({x(a0), y(b1)})};
+        r_.batch().HidesBehind(quad);
+    }
+}
+
 void UiPainter::PieceArt(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1,
                          float ly1, float u0, float v0, float u1, float v1, SDL_Color c) {
+    HideUnder(f, tex, lx0, ly0, lx1, ly1, u0, v0, u1, v1, c);
     Piece(f, tex.texture, lx0, ly0, lx1, ly1, tex.U(u0), tex.V(v0), tex.U(u1), tex.V(v1), c);
 }
 
@@ -192,6 +212,7 @@ void UiPainter::DrawPlain(const Engine::Image& img, const Frame& f, const Engine
             y1 = fill->y1;
         }
     if (radius <= 0.5f) {
+        HideUnder(f, white, x0, y0, x1, y1, 0, 0, 1, 1, col);
         Piece(f, white.texture, x0, y0, x1, y1, 0.5f, 0.5f, 0.5f, 0.5f, col);
         return;
     }
@@ -278,10 +299,29 @@ void UiPainter::DrawSliced(const Engine::Image& img, const Frame& f, const ArtTe
     const float ys[4] = {by1, by1 - b.top * ky, by0 + b.bottom * ky, by0};  // top first
     const float us[4] = {0, b.left / natural.x, 1 - b.right / natural.x, 1};
     const float vs[4] = {0, b.top / natural.y, 1 - b.bottom / natural.y, 1};
+    // The drawing's opaque interiors across all nine pieces, said once with the first piece: the
+    // stretch is monotone along each axis, so a rectangle of the drawing stays one on screen.
+    auto along = [](const float* from, const float* to, float t) {
+        for (int i = 0; i < 3; ++i)
+            if (t <= from[i + 1] || i == 2) {
+                const float span = from[i + 1] - from[i];
+                return span > 0 ? to[i] + (t - from[i]) / span * (to[i + 1] - to[i]) : to[i];
+            }
+        return to[3];
+    };
+    if (col.a == 255)
+        for (int k = 0; k < tex.interiorCount; ++k) {
+            const Engine::Rect& in = tex.interior[k];
+            const float lx0 = along(us, xs, in.x), lx1 = along(us, xs, in.x + in.w);
+            const float ly0 = along(vs, ys, in.y), ly1 = along(vs, ys, in.y + in.h);
+            if (lx1 <= lx0 || ly0 <= ly1) continue;  // ys run downwards from the top
+            const Vec2 quad[4] = {f({lx0, ly0}), f({lx1, ly0}), f({lx1, ly1}), f({lx0, ly1})};
+            r_.batch().HidesBehind(quad);
+        }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            PieceArt(f, tex, xs[i], ys[j + 1], xs[i + 1], ys[j], us[i], vs[j], us[i + 1], vs[j + 1],
-                     col);
+            Piece(f, tex.texture, xs[i], ys[j + 1], xs[i + 1], ys[j], tex.U(us[i]), tex.V(vs[j]),
+                  tex.U(us[i + 1]), tex.V(vs[j + 1]), col);
 }
 
 void UiPainter::DrawRadial(const Engine::Image& img, const Frame& f, const ArtTexture& tex,

@@ -74,6 +74,10 @@ class UiPainter {
     void DrawCutout(Engine::CutoutMask& mask, float alpha);
     // The part lx0..lx1 × ly0..ly1 of local space with texture coordinates u0..u1, v0 (top) .. v1.
     // Piece with u, v given within an art texture's drawing (atlas pages remap them).
+    // Tells the batch which part of the next piece shows only opaque pixels of the drawing: the
+    // interiors of `tex` that fall inside u0..u1, v0..v1, on the piece's local rectangle.
+    void HideUnder(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1,
+                   float ly1, float u0, float v0, float u1, float v1, SDL_Color c);
     void PieceArt(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1, float ly1,
                   float u0, float v0, float u1, float v1, SDL_Color c);
     void Piece(const Frame& f, SDL_Texture* tex, float lx0, float ly0, float lx1, float ly1,

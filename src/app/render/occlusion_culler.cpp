@@ -1,0 +1,246 @@
+#include "app/render/occlusion_culler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ostmere::App {
+
+namespace {
+
+SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float u, float v) { return u + (v - u) * t; };
+    auto byte = [&](Uint8 u, Uint8 v) {
+        return static_cast<Uint8>(std::lround(mix(static_cast<float>(u), static_cast<float>(v))));
+    };
+    return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
+             byte(a.color.a, b.color.a)},
+            {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// One Sutherland-Hodgman step: keeps the part of the polygon where side(v) >= 0, side being
+// linear along the edges.
+template <class Side>
+void ClipAgainst(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out, Side side) {
+    out.clear();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const SDL_Vertex& a = in[i];
+        const SDL_Vertex& b = in[(i + 1) % in.size()];
+        const float sa = side(a), sb = side(b);
+        if (sa >= 0) out.push_back(a);
+        if ((sa >= 0) != (sb >= 0)) out.push_back(Lerp(a, b, sa / (sa - sb)));
+    }
+}
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {a.x, a.y, 0, 0};
+    return out;
+}
+
+}  // namespace
+
+void OcclusionCuller::Mark(const Occluder& o, const SDL_Rect& clip) {
+    const Engine::Vec2* c = o.corners;
+    double area2 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Engine::Vec2 &a = c[i], &b = c[(i + 1) % 4];
+        area2 += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    if (std::fabs(area2) < 1) return;
+    const float sign = area2 > 0 ? 1.0f : -1.0f;
+    auto inside = [&](float x, float y) {
+        for (int i = 0; i < 4; ++i) {
+            const Engine::Vec2 &a = c[i], &b = c[(i + 1) % 4];
+            if (sign * ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) < 0) return false;
+        }
+        return true;
+    };
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    const SDL_Rect area = Intersection(clip, target_);
+    if (area.w <= 0 || area.h <= 0) return;
+    const int tx0 = std::max(0, static_cast<int>(std::floor(x0)) - target_.x) / kTile;
+    const int ty0 = std::max(0, static_cast<int>(std::floor(y0)) - target_.y) / kTile;
+    const int tx1 = std::min(cols_ - 1, (static_cast<int>(std::ceil(x1)) - target_.x) / kTile);
+    const int ty1 = std::min(rows_ - 1, (static_cast<int>(std::ceil(y1)) - target_.y) / kTile);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            // The tile's pixels on the target, all of which the occluder must draw.
+            const int px0 = target_.x + tx * kTile, py0 = target_.y + ty * kTile;
+            const int px1 = std::min(px0 + kTile, target_.x + target_.w);
+            const int py1 = std::min(py0 + kTile, target_.y + target_.h);
+            if (px0 < area.x || py0 < area.y || px1 > area.x + area.w || py1 > area.y + area.h)
+                continue;
+            // Convex: the four outermost pixel centres inside means every centre is.
+            const float cx0 = px0 + 0.5f, cy0 = py0 + 0.5f, cx1 = px1 - 0.5f, cy1 = py1 - 0.5f;
+            if (inside(cx0, cy0) && inside(cx1, cy0) && inside(cx1, cy1) && inside(cx0, cy1))
+                covered_[ty * cols_ + tx] = 1;
+        }
+}
+
+void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_Vertex>& vertices,
+                           std::vector<int>& indices, const std::vector<Occluder>& occluders,
+                           SDL_Rect target) {
+    dropped_ = cut_ = 0;
+    target_ = target;
+    cols_ = std::max(0, (target.w + kTile - 1) / kTile);
+    rows_ = std::max(0, (target.h + kTile - 1) / kTile);
+    covered_.assign(static_cast<std::size_t>(cols_) * rows_, 0);
+    if (cols_ == 0 || rows_ == 0) return;
+    for (std::size_t k = prims.size(); k-- > 0;) {
+        FramePrimitive& p = prims[k];
+        if (p.vertexCount == 0 || p.indexCount == 0) continue;
+        float x0 = vertices[p.firstVertex].position.x, x1 = x0;
+        float y0 = vertices[p.firstVertex].position.y, y1 = y0;
+        for (int i = 1; i < p.vertexCount; ++i) {
+            const SDL_FPoint& q = vertices[p.firstVertex + i].position;
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        // The pixels whose centres the triangles can reach, inside the clip and the target.
+        const SDL_Rect area = Intersection(p.clip, target_);
+        const int px0 = std::max(area.x, static_cast<int>(std::ceil(x0 - 0.5f)));
+        const int py0 = std::max(area.y, static_cast<int>(std::ceil(y0 - 0.5f)));
+        const int px1 = std::min(area.x + area.w, static_cast<int>(std::floor(x1 - 0.5f)) + 1);
+        const int py1 = std::min(area.y + area.h, static_cast<int>(std::floor(y1 - 0.5f)) + 1);
+        if (px1 <= px0 || py1 <= py0) {
+            p.vertexCount = p.indexCount = 0;  // draws no pixel at all
+            ++dropped_;
+            continue;
+        }
+        const int tx0 = (px0 - target_.x) / kTile, tx1 = (px1 - 1 - target_.x) / kTile;
+        const int ty0 = (py0 - target_.y) / kTile, ty1 = (py1 - 1 - target_.y) / kTile;
+        // The visible tiles of each tile row as at most two spans (split at the widest hidden
+        // gap); spans that continue the same span of the row above grow that piece downwards.
+        pieces_.clear();
+        open_.clear();
+        bool hidden = false;
+        for (int ty = ty0; ty <= ty1; ++ty) {
+            int a = tx1 + 1, b = tx0 - 1, gapAt = -1, gap = 0, last = -1;
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                if (Covered(tx, ty)) continue;
+                if (last >= 0 && tx - last - 1 > gap) {
+                    gap = tx - last - 1;
+                    gapAt = last;
+                }
+                a = std::min(a, tx);
+                b = last = tx;
+            }
+            if (b < a || a != tx0 || b != tx1 || gap > 0) hidden = true;
+            Piece spans[2];
+            int n = 0;
+            if (b >= a) {
+                if (gap >= 2) {
+                    spans[n++] = {a, ty, gapAt, ty};
+                    spans[n++] = {gapAt + gap + 1, ty, b, ty};
+                } else {
+                    spans[n++] = {a, ty, b, ty};
+                }
+            }
+            next_open_.clear();
+            for (int i = 0; i < n; ++i) {
+                std::size_t found = pieces_.size();
+                for (std::size_t k : open_)
+                    if (pieces_[k].tx0 == spans[i].tx0 && pieces_[k].tx1 == spans[i].tx1) found = k;
+                if (found < pieces_.size()) {
+                    pieces_[found].ty1 = ty;
+                } else {
+                    found = pieces_.size();
+                    pieces_.push_back(spans[i]);
+                }
+                next_open_.push_back(found);
+            }
+            open_.swap(next_open_);
+        }
+        if (pieces_.empty()) {
+            p.vertexCount = p.indexCount = 0;
+            ++dropped_;
+            continue;
+        }
+        if (hidden) {
+            // Every piece costs its triangles again: merge the pair whose joint box adds the
+            // fewest tiles until a few are left (more for a big drawing, where a piece saves
+            // more pixels than its triangles cost).
+            const std::size_t most = static_cast<long long>(px1 - px0) * (py1 - py0) > kBigDrawing
+                                         ? kMaxBigPieces
+                                         : kMaxPieces;
+            while (pieces_.size() > most) {
+                std::size_t bi = 0, bj = 1;
+                long long bestWaste = -1;
+                for (std::size_t i = 0; i < pieces_.size(); ++i)
+                    for (std::size_t j = i + 1; j < pieces_.size(); ++j) {
+                        const long long waste = Merged(pieces_[i], pieces_[j]).Tiles() -
+                                                pieces_[i].Tiles() - pieces_[j].Tiles();
+                        if (bestWaste < 0 || waste < bestWaste) {
+                            bestWaste = waste;
+                            bi = i;
+                            bj = j;
+                        }
+                    }
+                pieces_[bi] = Merged(pieces_[bi], pieces_[bj]);
+                pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(bj));
+                // A piece drawn twice would blend twice: the joint box swallows every piece it
+                // now overlaps, until none does.
+                for (bool grew = true; grew;) {
+                    grew = false;
+                    for (std::size_t k = 0; k < pieces_.size(); ++k)
+                        if (k != bi && Overlap(pieces_[k], pieces_[bi])) {
+                            pieces_[bi] = Merged(pieces_[bi], pieces_[k]);
+                            pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(k));
+                            if (k < bi) --bi;
+                            grew = true;
+                            break;
+                        }
+                }
+            }
+            // Cut on pixel edges, which no pixel centre lies on: the pieces draw exactly the
+            // kept pixels of the triangles.
+            const int firstVertex = static_cast<int>(vertices.size());
+            const int firstIndex = static_cast<int>(indices.size());
+            for (const Piece& piece : pieces_) {
+                const float fx0 = static_cast<float>(std::max(px0, target_.x + piece.tx0 * kTile));
+                const float fy0 = static_cast<float>(std::max(py0, target_.y + piece.ty0 * kTile));
+                const float fx1 =
+                    static_cast<float>(std::min(px1, target_.x + (piece.tx1 + 1) * kTile));
+                const float fy1 =
+                    static_cast<float>(std::min(py1, target_.y + (piece.ty1 + 1) * kTile));
+                for (int t = 0; t + 2 < p.indexCount; t += 3) {
+                    poly_.clear();
+                    for (int j = 0; j < 3; ++j)
+                        poly_.push_back(vertices[p.firstVertex + indices[p.firstIndex + t + j]]);
+                    ClipAgainst(poly_, next_,
+                                [&](const SDL_Vertex& v) { return v.position.x - fx0; });
+                    ClipAgainst(next_, poly_,
+                                [&](const SDL_Vertex& v) { return fx1 - v.position.x; });
+                    ClipAgainst(poly_, next_,
+                                [&](const SDL_Vertex& v) { return v.position.y - fy0; });
+                    ClipAgainst(next_, poly_,
+                                [&](const SDL_Vertex& v) { return fy1 - v.position.y; });
+                    if (poly_.size() < 3) continue;
+                    const int base = static_cast<int>(vertices.size()) - firstVertex;
+                    vertices.insert(vertices.end(), poly_.begin(), poly_.end());
+                    for (int j = 1; j + 1 < static_cast<int>(poly_.size()); ++j)
+                        for (int v : {0, j, j + 1})
+                            indices.push_back(base + v);
+                }
+            }
+            p.firstVertex = firstVertex;
+            p.vertexCount = static_cast<int>(vertices.size()) - firstVertex;
+            p.firstIndex = firstIndex;
+            p.indexCount = static_cast<int>(indices.size()) - firstIndex;
+            ++cut_;
+        }
+        for (int o = 0; o < p.occluderCount; ++o)
+            Mark(occluders[p.firstOccluder + o], p.clip);
+    }
+}
+
+}  // namespace Ostmere::App

@@ -1,0 +1,75 @@
+// What a later opaque drawing hides is never seen, yet a rasteriser pays for it pixel by pixel:
+// under the bottom tray lie a fifth of the floor and the board's lower wall, and in a crowd of
+// monsters each body hides most of the ones behind it. A frame's drawings are therefore kept
+// until its end; the culler walks them from the front, marks the tiles of the screen that the
+// opaque interiors already drawn in front of them cover, and drops or cuts back whatever lies
+// wholly under those tiles. The picture stays the same: only pixels that a fully opaque pixel
+// later replaces are left out.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace Ostmere::App {
+
+// A convex quadrilateral (corners in order around it, drawable pixels) inside which a drawing
+// writes only fully opaque pixels.
+struct Occluder {
+    Engine::Vec2 corners[4];
+};
+
+// One drawing call's triangles as kept for the end of the frame.
+struct FramePrimitive {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_Rect clip{0, 0, 0, 0};  // the clip it was drawn under (the whole target when unclipped)
+    int firstVertex = 0, vertexCount = 0;
+    int firstIndex = 0, indexCount = 0;  // indices count from firstVertex
+    int firstOccluder = 0, occluderCount = 0;
+};
+
+class OcclusionCuller {
+  public:
+    static constexpr int kTile = 8;  // pixels a side of the coverage grid
+
+    // Drops the primitives wholly hidden by opaque interiors drawn after them (vertexCount 0) and
+    // cuts the others back to the box of their tiles that stay visible; cut primitives get new
+    // vertices and indices appended to the arrays. `target` is the drawable area.
+    void Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_Vertex>& vertices,
+              std::vector<int>& indices, const std::vector<Occluder>& occluders, SDL_Rect target);
+
+    // Primitives dropped and cut in the last Cull.
+    int dropped() const { return dropped_; }
+    int cut() const { return cut_; }
+
+  private:
+    static constexpr std::size_t kMaxPieces = 3, kMaxBigPieces = 8;
+    static constexpr long long kBigDrawing = 128 * 128;  // pixels of its box
+    struct Piece {
+        int tx0, ty0, tx1, ty1;  // tiles, inclusive
+        long long Tiles() const { return static_cast<long long>(tx1 - tx0 + 1) * (ty1 - ty0 + 1); }
+    };
+    static Piece Merged(const Piece& a, const Piece& b) {
+        return {std::min(a.tx0, b.tx0), std::min(a.ty0, b.ty0), std::max(a.tx1, b.tx1),
+                std::max(a.ty1, b.ty1)};
+    }
+    static bool Overlap(const Piece& a, const Piece& b) {
+        return a.tx0 <= b.tx1 && b.tx0 <= a.tx1 && a.ty0 <= b.ty1 && b.ty0 <= a.ty1;
+    }
+    bool Covered(int tx, int ty) const { return covered_[ty * cols_ + tx] != 0; }
+    void Mark(const Occluder& o, const SDL_Rect& clip);
+
+    int cols_ = 0, rows_ = 0;
+    SDL_Rect target_{0, 0, 0, 0};
+    std::vector<unsigned char> covered_;
+    std::vector<SDL_Vertex> poly_, next_;
+    std::vector<Piece> pieces_;
+    std::vector<std::size_t> open_, next_open_;
+    int dropped_ = 0, cut_ = 0;
+};
+
+}  // namespace Ostmere::App
