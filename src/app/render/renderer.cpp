@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/render/ttf_text_layout.h"
 #include "app/render/ui_painter.h"
@@ -34,6 +35,9 @@ Renderer::Renderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot)
     std::string err;
     layout_ = TtfTextLayout::Create(err);  // the font cache has already said what is missing
     ui_ = std::make_unique<UiPainter>(*this);
+    // To compare pictures, or to rule the culling out when something is missing on screen.
+    if (const char* all = std::getenv("OSTMERE_DRAW_HIDDEN"); all && *all && *all != '0')
+        batch_.Cull(false);
     items_.reserve(1024);
 }
 
