@@ -93,6 +93,8 @@ struct BaseLayout {
     Engine::Vec3 snowStorm{0, 5, 0};  // the top of the screen
 };
 constexpr BaseLayout kLayout;
+// Above every battle sprite, effect and floating text (those stop at 120).
+constexpr int kHealthBarOrder = 150;
 
 // The base's one-shot effects spread their speeds and sizes wider than the turrets' hits, are
 // drawn over the walls, and wait for the base to play them.
@@ -180,23 +182,26 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
             {.sprite = "fx/MergeSpark", .count = 30, .life = 0.8f, .speed = 3.0f, .size = 0.3f}));
     base.vfx = upgrade.SelfRef();
 
+    // The base's bar and level are the battle's own display: drawn over the monsters at the
+    // walls, their bars, the blasts and the floating numbers, so nothing fighting hides them.
     auto& barObj = Kit::WorldNode(rt, "BaseHealthBar", &root, kLayout.healthBar);
-    Kit::AddSprite(barObj,
-                   {.sprite = "ui/BarFrame", .size = kLayout.healthFrame, .sortingOrder = 30});
+    Kit::AddSprite(
+        barObj,
+        {.sprite = "ui/BarFrame", .size = kLayout.healthFrame, .sortingOrder = kHealthBarOrder});
     auto& trail = Kit::WorldNode(rt, "Trail", &barObj, kLayout.healthFillStart);
     auto& trailSprite = Kit::AddSprite(trail, {.sprite = "ui/BarFillOrange",
                                                .size = kLayout.healthFill,
-                                               .sortingOrder = 31,
+                                               .sortingOrder = kHealthBarOrder + 1,
                                                .pivot = {0, 0.5f}});
     auto& fill = Kit::WorldNode(rt, "Fill", &barObj, kLayout.healthFillStart);
     auto& fillSprite = Kit::AddSprite(fill, {.sprite = "ui/BarFill",
                                              .size = kLayout.healthFill,
-                                             .sortingOrder = 32,
+                                             .sortingOrder = kHealthBarOrder + 2,
                                              .pivot = {0, 0.5f}});
     auto& txt = Kit::WorldNode(rt, "HealthTxt", &barObj);
     auto& healthText = txt.AddComponent<Engine::WorldText>();
     healthText.fontSize = 0.14f;
-    healthText.sortingOrder = 33;
+    healthText.sortingOrder = kHealthBarOrder + 3;
     auto& bar = barObj.AddComponent<HeathBar>();
     bar.worldFill = fillSprite.SelfRef<Engine::SpriteRenderer>();
     bar.worldSubFill = trailSprite.SelfRef<Engine::SpriteRenderer>();
@@ -205,11 +210,12 @@ void BuildBase(Engine::Runtime& rt, const CombatData& data) {
     base.heathBar = &bar;
     auto& lvl = Kit::WorldNode(rt, "LevelTxt", &root, kLayout.levelBadge);
     // The base's level sits on the same badge as the turrets' levels, so it reads as one.
-    Kit::AddSprite(lvl,
-                   {.sprite = "ui/LevelBadge", .size = kLayout.levelBadgeSize, .sortingOrder = 33});
+    Kit::AddSprite(lvl, {.sprite = "ui/LevelBadge",
+                         .size = kLayout.levelBadgeSize,
+                         .sortingOrder = kHealthBarOrder + 3});
     auto& lvlText = lvl.AddComponent<Engine::WorldText>();
     lvlText.fontSize = 0.17f;
-    lvlText.sortingOrder = 34;
+    lvlText.sortingOrder = kHealthBarOrder + 4;
     base.levelTxt = lvlText.SelfRef<Engine::WorldText>();
 }
 

@@ -235,7 +235,7 @@ def build(art):
     art.ui("ui/Tray", "ui/Tray.svg", 1080, 540,
            [rect(-20, 0, 1120, 580, "#5b3f7a", OUT, 8, rx=60), rect(-20, 14, 1120, 30, "#ffffff", None, 0, rx=15, op=0.18),
             rect(24, 8, 1032, 311, "#2b2140", None, 0, rx=40, op=0.35)], slice=[70, 70, 70, 10])
-    art.ui("ui/MoneyBar", "ui/MoneyBar.svg", 340, 96, [rect(40, 14, 294, 68, "#2b2140", None, 0, rx=34, op=0.7)] +
+    art.ui("ui/MoneyBar", "ui/MoneyBar.svg", 340, 96, [rect(40, 14, 294, 68, "#2b2140", None, 0, rx=34, op=0.9)] +
            [group(icon_coin(), 0, 0, sx=0.75)], slice=[100, 40, 40, 40])
     art.ui("ui/WaveMarker", "ui/WaveMarker.svg", 56, 56, [circle(28, 28, 23, "#ffffff", OUT, 5), circle(28, 28, 12, "#ffa22e", None, 0)])
     art.ui("ui/WaveMarkerBoss", "ui/WaveMarkerBoss.svg", 72, 72, [circle(36, 36, 31, "#ffffff", OUT, 5)] +
