@@ -57,9 +57,9 @@ struct PanelRects {
     RectDef hintTitle{.size = {700, 50}, .pos = {0, 66}};
     RectDef hintLeft{.size = {340, 130}, .pos = {-180, -26}};
     RectDef hintRight{.size = {340, 130}, .pos = {180, -26}};
-    RectDef hintIcon{.size = {100, 100}, .pos = {-110, 0}};
-    RectDef hintArrow{.size = {50, 50}, .pos = {-76, 30}};
-    RectDef hintText{.size = {220, 110}, .pos = {56, 0}};
+    RectDef hintIcon{.size = {100, 100}, .pos = {-120, 0}};
+    RectDef hintArrow{.size = {50, 50}, .pos = {-86, 30}};
+    RectDef hintText{.size = {230, 110}, .pos = {56, 0}};
     // ---- the map progress bar on the cards ----
     RectDef progressBar{.size = {640, 150}, .pos = {0, -10}};
     RectDef track{.size = {420, 38}, .pos = {0, 10}};
@@ -130,6 +130,7 @@ struct CardLook {
     std::string title;
     const char* ribbon;
     Engine::Color titleOutline;
+    bool rays = false;  // light rays behind the reward's coin
 };
 
 template <class Card>
@@ -162,8 +163,10 @@ Card& BuildCard(Engine::Runtime& rt, Engine::GameObject& canvas, const std::stri
     Kit::AddImage(plate,
                   {.color = Engine::Color(0.17f, 0.13f, 0.25f, 0.12f), .preserveAspect = false})
         .cornerRadius = 60;
-    auto& rays = Kit::UiNode(rt, "RewardRays", &rewardRow, kRects.rays);
-    Kit::AddImage(rays, {.sprite = "ui/LightRays", .color = Engine::Color(1, 1, 1, 0.8f)});
+    if (look.rays) {
+        auto& rays = Kit::UiNode(rt, "RewardRays", &rewardRow, kRects.rays);
+        Kit::AddImage(rays, {.sprite = "ui/LightRays", .color = Engine::Color(1, 1, 1, 0.8f)});
+    }
     auto& coin = Kit::UiNode(rt, "RewardCoin", &rewardRow, kRects.rewardCoin);
     Kit::AddImage(coin, {.sprite = "ui/IconCoin"});
     auto& reward = Kit::UiNode(rt, "RewardTxt", &rewardRow, kRects.rewardTxt);
@@ -216,8 +219,8 @@ void BuildDefeatHint(Engine::Runtime& rt, Engine::GameObject& popup) {
                        .outlineWidth = 0})
             .wrap = true;
     };
-    tip("HintBase", kRects.hintLeft, "ui/IconBase", true, "Upgrade the base");
-    tip("HintMerge", kRects.hintRight, "Tower_Lv3", false, "Merge stronger turrets");
+    tip("HintBase", kRects.hintLeft, "ui/IconBase", true, "Upgrade\nthe base");
+    tip("HintMerge", kRects.hintRight, "Tower_Lv3", false, "Merge stronger\nturrets");
 }
 
 SettingToggleController& BuildSwitch(Engine::Runtime& rt, Engine::GameObject& parent,
@@ -296,7 +299,8 @@ void BuildMatchPanels(Engine::Runtime& rt, GamePlayUIController& hud) {
     auto& win = BuildCard<GameWinUIHandler>(rt, canvas, "GameWinUIHandler",
                                             {.title = "VICTORY",
                                              .ribbon = "ui/RibbonWin",
-                                             .titleOutline = Engine::Color::FromRgb(0x8f4a12)});
+                                             .titleOutline = Engine::Color::FromRgb(0x8f4a12),
+                                             .rays = true});
     win.progressBar = BuildProgressBar(rt, win.popup->gameObject()).SelfRef<ProgressBar>();
     // The last child of the card's backdrop, so the paper flies in front of the card.
     auto& confetti = Kit::UiFill(rt, "Confetti", &win.gameObject());
