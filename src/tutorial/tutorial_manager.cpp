@@ -132,6 +132,10 @@ void TutorialManager::Start() {
 }
 
 void TutorialManager::Update() {
+    // The battle stays frozen for the whole lesson, whatever closed over it meanwhile: the maker's
+    // dialogs (the connection notice of an offline start) give back time scale 1 as they close.
+    if (lesson_ != Lesson::None && runtime().time().timeScale() != 0)
+        runtime().time().SetTimeScale(0);
     // The upgrade lesson's button may open its offer panel (money short); the overlay, drawn over
     // every panel, stands aside while one is open so the offer can be answered.
     const bool cover = lesson_ == Lesson::UpgradeBase && !UiHandler::OpenPanels(runtime()).empty();
