@@ -41,6 +41,11 @@ void Tutorial(TutorialSignal signal) {
     if (link) link(signal);
 }
 
+bool LessonCovers(Engine::Vec2 screenPoint) {
+    const auto& link = BoardLinks::Current().lessonCovers;
+    return link && link(screenPoint);
+}
+
 const char* SignalName(TutorialSignal signal) {
     switch (signal) {
         case TutorialSignal::Tutorial_BuyTowerSuccess:

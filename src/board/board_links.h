@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/event.h"
+#include "engine/core/math.h"
 
 namespace Engine {
 class GameObject;
@@ -41,6 +42,9 @@ struct BoardLinks {
     std::function<bool(Engine::GameObject&)> onOpenPanel;
     // Raises the tutorial manager's step action. Unconnected: nobody is listening anyway.
     std::function<void(TutorialSignal)> tutorial;
+    // Whether a lesson's overlay darkens this screen point: a turret dropped there goes back where
+    // it came from, so only the spotlighted places take it. Unconnected: no lesson, nothing is.
+    std::function<bool(Engine::Vec2 screenPoint)> lessonCovers;
     // The ad layer's rewarded availability (AdsManager.OnRewardAdsLoaded / NotLoaded).
     Engine::Event<> onRewardAdsLoaded;
     Engine::Event<> onRewardAdsNotLoaded;
@@ -54,6 +58,7 @@ void ShowLog(const std::string& text, float size);
 void OpenSuperAutoSpawn(BoxBtn& boxBtn);
 void OpenVipReward();
 void Tutorial(TutorialSignal signal);
+bool LessonCovers(Engine::Vec2 screenPoint);
 const char* SignalName(TutorialSignal signal);
 }  // namespace BoardCalls
 

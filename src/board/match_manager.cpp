@@ -386,11 +386,16 @@ void MatchManager::DropDecision(TowerController& dragged, Engine::Vec2 screenPoi
     Engine::Camera* cam = Engine::MainCamera(runtime());
     Engine::Vec3 world = cam ? cam->ScreenToWorldPoint(screenPoint) : Engine::Vec3{};
     BoardCell release = PositionInCell(world);
+    const int dx = dragged.x_Board, dy = dragged.y_Board;
+    if (BoardCalls::LessonCovers(screenPoint)) {
+        SetEmpty(dx, dy);
+        SetTower(&dragged.gameObject(), dx, dy);
+        return;
+    }
     if (!IsInGird(release.x, release.y)) {
         DropOutsideGrid(dragged, screenPoint);
         return;
     }
-    const int dx = dragged.x_Board, dy = dragged.y_Board;
     Engine::GameObject* targetObj = GetTower(curXBoard, curYBoard);
     auto* target = targetObj ? targetObj->GetComponent<TowerController>() : nullptr;
     if (!target) {

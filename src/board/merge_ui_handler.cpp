@@ -327,7 +327,7 @@ void MergeUiHandler::PointerUp(Engine::Vec2 screenPoint) {
 }
 
 void MergeUiHandler::DropDecision(TowerUi& dragged, TowerUiBase& from, Engine::Vec2 screenPoint) {
-    if (InTutorial() && !TutorialAllowsBench()) {
+    if ((InTutorial() && !TutorialAllowsBench()) || BoardCalls::LessonCovers(screenPoint)) {
         from.SaveTowerUi(&dragged);
         return;
     }

@@ -14,6 +14,7 @@
 #include "engine/core/state_report.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "tutorial/tutorial_scene.h"
 #include "tutorial/tutorial_ui_controller.h"
@@ -155,6 +156,14 @@ bool TutorialManager::WaitsForPlayer() const {
     return hand && hand->gameObject().activeInHierarchy();
 }
 
+bool TutorialManager::Covers(Engine::Vec2 screenPoint) const {
+    if (lesson_ == Lesson::None || coveredByPanel_) return false;
+    auto* holder = tutorial_UiController ? tutorial_UiController->maskHolder.Get() : nullptr;
+    if (!holder || !holder->gameObject().activeInHierarchy()) return false;
+    auto* cut = holder->gameObject().GetComponent<Engine::CutoutMask>();
+    return cut && !cut->InsideHole(screenPoint);
+}
+
 void TutorialManager::OnDestroy() {
     if (!IsRegisteredInstance()) return;
     // A scene left in the middle of a lesson: the next scene starts it again where it belongs,
@@ -186,6 +195,10 @@ void TutorialManager::ConnectLinks() {
                 break;
         }
     };
+    BoardLinks::Current().lessonCovers = [](Engine::Vec2 screenPoint) {
+        auto* tm = Instance();
+        return tm && tm->Covers(screenPoint);
+    };
     auto& combat = CombatLinks::Current();
     combat.startAutoSpawnTutorial = [] {
         if (auto* tm = Instance()) tm->Start_AutoSpawnTutorial();
@@ -207,6 +220,7 @@ void TutorialManager::ConnectLinks() {
 
 void TutorialManager::DisconnectLinks() {
     BoardLinks::Current().tutorial = {};
+    BoardLinks::Current().lessonCovers = {};
     auto& combat = CombatLinks::Current();
     combat.startAutoSpawnTutorial = {};
     combat.tutorialUpgradeBase = {};

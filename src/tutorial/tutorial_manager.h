@@ -71,6 +71,8 @@ class TutorialManager : public Singleton<TutorialManager> {
     bool WaitsForPlayer() const;
     // A panel opened over the upgrade lesson; the overlay lets it be answered.
     bool StandsAside() const { return coveredByPanel_; }
+    // Whether the overlay darkens a screen point (outside every open hole).
+    bool Covers(Engine::Vec2 screenPoint) const;
 
     void Start() override;
     void Update() override;

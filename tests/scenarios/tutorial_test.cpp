@@ -92,8 +92,9 @@ class TutorialTest : public GameFixture {
     }
 };
 
-// From the consent to the end: what each step points at, the move it refuses (the board only in
-// step 3, the bench only in steps 2 and 4), and the record after the step.
+// From the consent to the end: what each step points at, the moves it refuses (the board only in
+// step 3, the bench only in steps 2 and 4, nothing dropped outside the spotlight) and the record
+// after the step.
 TEST_F(TutorialTest, ANewPlayerIsTakenThroughTheMergeLesson) {
     StartBattle();
     ExpectFrozenIn(Lesson::Merge);
@@ -105,15 +106,25 @@ TEST_F(TutorialTest, ANewPlayerIsTakenThroughTheMergeLesson) {
 
     struct Step {
         std::string motion, from, to;  // what the hand shows (a tap: `from` alone)
-        std::string refused;           // a move this step does not take
+        std::vector<std::string> refused;
         int stepAfter;
         std::vector<std::string> benchAfter;
     };
     const std::vector<Step> steps = {
-        {"tap", "BuyBtn", "", "drag BenchSlot0 @0,0", 2, {"Tower_Lv1", "Tower_Lv1"}},
-        {"swipe", "BenchSlot1", "BenchSlot0", "drag @-1,0 @0,0", 3, {"Tower_Lv2"}},
-        {"swipe", "@-1,0", "@0,0", "drag BenchSlot0 BenchSlot3", 4, {"Tower_Lv2"}},
-        {"swipe", "BenchSlot0", "@0,0", "drag @0,0 @1,1", 5, {}},
+        {"tap", "BuyBtn", "", {"drag BenchSlot0 @0,0"}, 2, {"Tower_Lv1", "Tower_Lv1"}},
+        {"swipe",
+         "BenchSlot1",
+         "BenchSlot0",
+         {"drag @-1,0 @0,0", "drag BenchSlot0 @0,0", "drag BenchSlot1 BenchSlot3"},
+         3,
+         {"Tower_Lv2"}},
+        {"swipe",
+         "@-1,0",
+         "@0,0",
+         {"drag BenchSlot0 BenchSlot1", "drag @0,0 @0,1"},
+         4,
+         {"Tower_Lv2"}},
+        {"swipe", "BenchSlot0", "@0,0", {"drag @0,0 @1,0", "drag BenchSlot0 BenchSlot5"}, 5, {}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.stepAfter - 1);
@@ -123,10 +134,14 @@ TEST_F(TutorialTest, ANewPlayerIsTakenThroughTheMergeLesson) {
         if (s.motion == "swipe") {
             EXPECT_EQ(p.to, s.to);
         }
-        const UserData before = Record();
-        Play(s.refused + "\nwait 1");
-        EXPECT_EQ(Record().towerNames, before.towerNames) << "refused: " << s.refused;
-        EXPECT_EQ(Record().tutorialStep, before.tutorialStep);
+        for (const std::string& move : s.refused) {
+            const UserData before = Record();
+            Play(move + "\nwait 1");
+            EXPECT_EQ(Record().towerNames, before.towerNames) << move;
+            EXPECT_EQ(Record().tower_XBoard, before.tower_XBoard) << move;
+            EXPECT_EQ(Record().towerUi_Indexs, before.towerUi_Indexs) << move;
+            EXPECT_EQ(Record().tutorialStep, before.tutorialStep) << move;
+        }
 
         FollowTheHand();
         EXPECT_EQ(Record().tutorialStep, s.stepAfter);
