@@ -5,15 +5,35 @@
 #include <fmt/format.h>
 
 #include "app/render/renderer.h"
+#include "app/render/sdl_handles.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
 namespace Ostmere::App {
+
+namespace {
+
+// The title bar and the task switcher of a desktop without the installed menu entry (a build
+// tree) show this; with the entry the desktop takes its icon instead.
+void SetWindowIcon(SDL_Window* window, const std::filesystem::path& assetsRoot) {
+    const std::string file = (assetsRoot / "icon" / "ostmere.svg").string();
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    SurfacePtr icon(in ? IMG_LoadSizedSVG_RW(in, 64, 64) : nullptr);
+    if (in) SDL_RWclose(in);
+    if (icon)
+        SDL_SetWindowIcon(window, icon.get());
+    else
+        Engine::LogWarning("window: no icon from {}: {}", file, SDL_GetError());
+}
+
+}  // namespace
 
 std::unique_ptr<FrontEnd> FrontEnd::Make(const WindowOptions& o, std::string& error,
                                          std::filesystem::path assetsRoot) {
     std::unique_ptr<FrontEnd> fe(new FrontEnd());  // private constructor; owned at once
     fe->window_ = SdlWindow::Create(o, error);
     if (!fe->window_) return nullptr;
+    if (!o.headless && !assetsRoot.empty()) SetWindowIcon(fe->window_->window(), assetsRoot);
     fe->assetsFixed_ = !assetsRoot.empty();
     fe->renderer_ = std::make_unique<Renderer>(fe->window_->renderer(), std::move(assetsRoot));
     if (!fe->renderer_->fonts().ok()) {

@@ -14,6 +14,9 @@
 namespace Ostmere::App {
 
 namespace {
+
+constexpr const char* kDesktopId = OSTMERE_APP_ID;
+
 bool IsWindowlessDriver(const char* name) {
     std::string_view n = name ? name : "";
     return n == "offscreen" || n == "dummy" || n == "evdev";
@@ -53,6 +56,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     // blank the screen saver or minimise on focus loss in full screen.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // The desktop pairs a window with its menu entry by this name (X11's class, Wayland's app id),
+    // so the dock shows the installed entry's name and icon; SDL reads it from the environment.
+    setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
     const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (rc != 0) {
