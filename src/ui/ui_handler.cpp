@@ -94,10 +94,13 @@ void UiHandler::GiveBackTimeScale() {
             if (p->openedOrder_ > openedOrder_ && (!next || p->openedOrder_ < next->openedOrder_))
                 next = p;
         }
+    auto& clock = runtime().time();
     if (next)
         next->currentTimeScale = currentTimeScale;
-    else
-        runtime().time().SetTimeScale(currentTimeScale);
+    else if (currentTimeScale != 0 || clock.timeScale() == 0)
+        clock.SetTimeScale(currentTimeScale);
+    // Otherwise the pause this panel found (a dialog's, an ad's) was lifted while it was up: the
+    // battle runs on rather than freezing for good with nobody left to resume it.
 }
 
 std::string UiHandler::PanelName() const {

@@ -64,7 +64,8 @@ class UiHandler : public Engine::Component {
     virtual Engine::Routine OnTurnOn(std::string value) = 0;
 
     // Puts back the time scale this panel found when it opened or, while a panel opened after it is
-    // still up, hands that scale on to the next of them. Every closing goes through here.
+    // still up, hands that scale on to the next of them; a 0 it found is not put back once the
+    // game has been resumed under it. Every closing goes through here.
     void GiveBackTimeScale();
 
   private:

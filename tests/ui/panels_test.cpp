@@ -113,6 +113,17 @@ TEST_F(PanelTest, ClosingAgainWhileFadingOutChangesNothing) {
     EXPECT_FALSE(card.IsClosing());
 }
 
+// The rating dialog pauses the game, a preview opens over it and finds 0, the dialog is answered
+// and resumes the game: closing the preview leaves it running instead of freezing it for good.
+TEST_F(PanelTest, APauseLiftedUnderAPanelStaysLifted) {
+    TestPanel& preview = Panel("Preview");
+    rt->time().SetTimeScale(0);
+    preview.TurnOn();
+    rt->time().SetTimeScale(1);
+    preview.TurnOff();
+    EXPECT_EQ(Scale(), 1);
+}
+
 TEST_F(PanelTest, UiActionSlidesFromTheUntouchedPlaceAndBack) {
     auto& canvas = rt->CreateObject("Canvas");
     canvas.AddComponent<Engine::Canvas>();
