@@ -1,6 +1,7 @@
 #include "app/bot/bot_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -114,10 +115,14 @@ BotView Look(Engine::Runtime& rt) {
         if (base->currentArmyBase && base->currentArmyBase->health > 0)
             v.baseHealthShare = static_cast<double>(base->ArmyBaseHealth()) /
                                 static_cast<double>(base->currentArmyBase->health);
-        // The button is pressed only once it has slid in beside the board.
+        // The button is pressed only once it has slid in beside the board. It leaves to the
+        // left, so a position left of its place is out of view too (taken for in view, the bot
+        // pressed the hidden button for the whole first level instead of buying turrets).
         if (auto* up = ElementComponent<UpgradeBtn>(rt, "UpgradeBtn"); up && base->HasNextLevel()) {
             auto* slide = up->uiAction.Get();
-            if (!slide || up->transform().localPosition().x <= slide->inPos.x + 1)
+            const Engine::Vec3 at = up->transform().localPosition();
+            if (!slide ||
+                (std::abs(at.x - slide->inPos.x) <= 1 && std::abs(at.y - slide->inPos.y) <= 1))
                 v.upgradePrice = up->price;
         }
     }
