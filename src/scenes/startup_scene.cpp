@@ -6,6 +6,8 @@
 #include "core/game_manager/splash_canvas_controller.h"
 #include "core/scene_kit/scene_kit.h"
 #include "engine/core/runtime.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -59,18 +61,27 @@ void BuildSplash(Engine::Runtime& rt) {
     // The forest the first battle is fought in, under a green shade that lets the title stand
     // out. The splash swallows the pointer while it stands over a loading scene.
     auto& bg = Kit::UiNode(rt, "SplashBackground", &holder, kRects.background);
-    Kit::AddImage(bg, {.sprite = "map/Forest",
-                       .raycast = true,
-                       .preserveAspect = false});
+    Kit::AddImage(bg, {.sprite = "map/Forest", .raycast = true, .preserveAspect = false});
     splash.backGround = Engine::RectOf(bg).SelfRef<Engine::RectTransform>();
     Kit::AddImage(Kit::UiFill(rt, "SplashShade", &bg),
                   {.color = Engine::Color(0.04f, 0.12f, 0.07f, 0.35f), .preserveAspect = false});
 
     auto art = [&rt, &holder](const char* name, const RectDef& rect, const char* sprite,
                               Engine::Color tint = Engine::Color::White()) {
-        Kit::AddImage(Kit::UiNode(rt, name, &holder, rect), {.sprite = sprite, .color = tint});
+        auto& node = Kit::UiNode(rt, name, &holder, rect);
+        Kit::AddImage(node, {.sprite = sprite, .color = tint});
+        return &node;
     };
-    art("SplashRays", kRects.rays, "ui/LightRays", Engine::Color(1, 1, 1, 0.55f));
+    {
+        Engine::GameObject* rays =
+            art("SplashRays", kRects.rays, "ui/LightRays", Engine::Color(1, 1, 1, 0.55f));
+        // A slow turn on real time, so the splash is alive while it waits for the services.
+        Engine::DOLocalRotate(rays->transform(), {0, 0, -360}, 20.0f,
+                              Engine::RotateMode::FastBeyond360)
+            .SetEase(Engine::Ease::Linear)
+            .SetLoops(-1, Engine::LoopType::Restart)
+            .SetUpdate(true);
+    }
     art("SplashFort", kRects.fort, "ui/IconBase");
     art("SplashTurretLeft", kRects.leftTurret, "Tower_Lv4");
     art("SplashTurretRight", kRects.rightTurret, "Tower_Lv9");

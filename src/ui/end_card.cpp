@@ -65,6 +65,10 @@ void EndCadUIHandler::TurnOn(std::string /*value*/) {
 
 void EndCadUIHandler::TurnOff() {
     if (auto* x2 = claimx2Btn.Get()) Engine::DOKill(x2->transform());
+    if (auto* r = rays.Get()) {
+        Engine::DOKill(r->transform());
+        r->transform().SetLocalEulerAngles({0, 0, 0});
+    }
     if (auto* p = popup.Get()) Engine::DOScale(p->transform(), 0.0f, fadeOutDur).SetUpdate(true);
     UiHandler::TurnOff();
 }
@@ -88,6 +92,14 @@ Engine::Routine EndCadUIHandler::OnTurnOn(std::string /*value*/) {
     for (auto* r : {popup.Get(), claimBtn.Get(), claimx2Btn.Get()})
         if (r) r->transform().SetLocalScale({0, 0, 0});
     if (auto* f = flag.Get()) f->transform().SetLocalScale({1, 0, 1});
+    if (auto* r = rays.Get()) {
+        Engine::DOKill(r->transform());
+        Engine::DOLocalRotate(r->transform(), {0, 0, -360}, kRaysTurnSeconds,
+                              Engine::RotateMode::FastBeyond360)
+            .SetEase(Engine::Ease::Linear)
+            .SetLoops(-1, Engine::LoopType::Restart)
+            .SetUpdate(true);
+    }
 
     co_await Engine::NextFrame();
 

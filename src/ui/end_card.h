@@ -45,6 +45,7 @@ struct EndCardLinks {
 class EndCadUIHandler : public UiHandler {
   public:
     Engine::Ref<Engine::RectTransform> popup, flag, claimBtn, claimx2Btn;
+    Engine::Ref<Engine::RectTransform> rays;  // optional: turn behind the reward while open
     Engine::Ref<Engine::Text> rewardTxt, waveIdTxt;
     Engine::Ref<ProgressBar> progressBar;
     double reward = 0;
@@ -53,6 +54,7 @@ class EndCadUIHandler : public UiHandler {
     static constexpr int kCoins = 20;
     static constexpr float kCountSeconds = 0.75f;
     static constexpr float kClaimDelay = 2.0f;
+    static constexpr float kRaysTurnSeconds = 8.0f;
 
     void TurnOn(std::string value) override;
     using UiHandler::TurnOn;

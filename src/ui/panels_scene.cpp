@@ -166,6 +166,7 @@ Card& BuildCard(Engine::Runtime& rt, Engine::GameObject& canvas, const std::stri
     if (look.rays) {
         auto& rays = Kit::UiNode(rt, "RewardRays", &rewardRow, kRects.rays);
         Kit::AddImage(rays, {.sprite = "ui/LightRays", .color = Engine::Color(1, 1, 1, 0.8f)});
+        card.rays = Engine::RectOf(rays).SelfRef<Engine::RectTransform>();
     }
     auto& coin = Kit::UiNode(rt, "RewardCoin", &rewardRow, kRects.rewardCoin);
     Kit::AddImage(coin, {.sprite = "ui/IconCoin"});

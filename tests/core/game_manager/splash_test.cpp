@@ -1,6 +1,8 @@
 #include "core/game_manager/splash_canvas_controller.h"
 #include "support/game_fixture.h"
 
+#include <fmt/format.h>
+
 using namespace Ostmere;
 
 namespace {
@@ -31,10 +33,33 @@ TEST_F(SplashTest, BarFillsInAFifthOfASecondWhenNothingHoldsItBack) {
 TEST_F(SplashTest, SplashSurvivesIntoTheBattleAndCoversTheNextLoad) {
     Launch();
     ASSERT_GT(RunUntilBattle(), 0);
-    ASSERT_NE(SplashCanvasController::Instance(), nullptr);
+    auto* splash = SplashCanvasController::Instance();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_EQ(splash->maxProgress, 1);  // what the start-up left
     Manager().LoadScene("MainScene");
     Frames(1);
-    EXPECT_TRUE(SplashCanvasController::Instance()->loadingHolder->activeSelf());
+    EXPECT_TRUE(splash->loadingHolder->activeSelf());
+    // The new load starts the bar from empty: it does not run full before the scene has loaded.
+    Frames(2);
+    EXPECT_LT(splash->imgLoadingFill->fillAmount, 0.1f);
+    EXPECT_EQ(
+        splash->loadingTxt->text,
+        fmt::format("Loading {}%", static_cast<int>(splash->imgLoadingFill->fillAmount * 100)));
+}
+
+// Waiting for the ad services, the bar moves by the share of the longest wait that has passed.
+TEST_F(SplashTest, BarMovesWhileTheStartUpWaitsForTheAds) {
+    ServicesFile(R"({"ads": {"initDelay": 60, "appOpen": {"fillRate": 0}}})");
+    Launch();
+    Frames(1);
+    auto* splash = SplashCanvasController::Instance();
+    ASSERT_NE(splash, nullptr);
+    RealSeconds(1.0);  // the first half second, then into the wait for the ad controller
+    const float early = splash->maxProgress;
+    RealSeconds(0.6);
+    EXPECT_GT(splash->maxProgress, early);
+    EXPECT_GE(early, 0.6f);
+    EXPECT_LE(splash->maxProgress, 0.8f);
 }
 
 }  // namespace
