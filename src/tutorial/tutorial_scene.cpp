@@ -118,7 +118,7 @@ void BuildTutorial(Engine::Runtime& rt) {
     auto& managerObj = rt.CreateObject("TutorialManager");
     auto& tm = managerObj.AddComponent<TutorialManager>();
     tm.followBuyBtnSize = {420, 210};
-    tm.followMergeSize = {440, 220};
+    tm.followMergeSize = {440, 190};
     tm.followGridSize = {620, 230};
     tm.followUpgradeBtnSize = {240, 270};
     tm.followHealthBarSize = {620, 110};
