@@ -46,11 +46,12 @@ void ConfettiRain::Burst(Engine::Vec2 at) {
         return std::uniform_real_distribution<float>(lo, hi)(rng_);
     };
     const ConfettiRainSettings& s = settings;
+    const Engine::Vec2 origin = Engine::RectOf(gameObject()).anchoredPosition();
     for (int i = 0; i < s.piecesPerBurst; ++i) {
         Piece& p = FreePiece();
         const float a = (90 + uni(-s.spreadDegrees / 2, s.spreadDegrees / 2)) * Engine::kDeg2Rad;
         const float speed = uni(s.speedMin, s.speedMax);
-        p.pos = at;
+        p.pos = origin + at;
         p.vel = {std::cos(a) * speed, std::sin(a) * speed};
         p.spin = uni(-s.spinMax, s.spinMax);
         p.angle = uni(0, 360);
@@ -74,17 +75,10 @@ void ConfettiRain::Burst(Engine::Vec2 at) {
     }
 }
 
-void ConfettiRain::BurstWithin(Engine::Vec2 low, Engine::Vec2 high) {
-    auto uni = [this](float lo, float hi) {
-        return lo < hi ? std::uniform_real_distribution<float>(lo, hi)(rng_) : lo;
-    };
-    Burst({uni(low.x, high.x), uni(low.y, high.y)});
-}
-
 void ConfettiRain::Show(Piece& p) {
     Engine::RectTransform* r = p.rect.Get();
     if (!r) return;
-    r->SetAnchoredPosition(p.pos);
+    r->SetAnchoredPosition(p.pos - Engine::RectOf(gameObject()).anchoredPosition());
     // The flutter turns the piece about its own vertical axis: a flat paper catching the light.
     r->transform().SetLocalEulerAngles({0, 80 * std::sin(p.phase + p.age * p.flutter), p.angle});
     if (Engine::Image* img = p.image.Get()) {

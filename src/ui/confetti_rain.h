@@ -38,10 +38,11 @@ class ConfettiRain : public Engine::Component {
   public:
     ConfettiRainSettings settings;
 
-    // Throws one burst from `at` (relative to the centre of this element, canvas pixels).
+    // Throws one burst from `at` (relative to the centre of this element, canvas pixels). The
+    // pieces keep to where they were thrown: moving the element afterwards leaves them be.
     void Burst(Engine::Vec2 at);
-    // One burst from a point picked in the box from `low` to `high` (same measure).
-    void BurstWithin(Engine::Vec2 low, Engine::Vec2 high);
+    // One burst from the element's centre.
+    void Play() { Burst({0, 0}); }
     // Pieces still in the air.
     int Flying() const;
     void Clear();
@@ -53,7 +54,7 @@ class ConfettiRain : public Engine::Component {
     struct Piece {
         Engine::Ref<Engine::RectTransform> rect;
         Engine::Ref<Engine::Image> image;
-        Engine::Vec2 pos, vel;
+        Engine::Vec2 pos, vel;  // in the parent's space
         float spin = 0, angle = 0, flutter = 0, phase = 0, age = 0, life = 0;
         bool alive = false;
     };

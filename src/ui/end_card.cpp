@@ -13,6 +13,7 @@
 #include "core/utility/saturating.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/particles.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
@@ -23,6 +24,7 @@
 #include "ui/progress_bar.h"
 #include "ui/show_ui_coin_anim.h"
 #include "ui/sound_manager.h"
+#include "ui/ui_space.h"
 
 namespace Ostmere {
 
@@ -45,6 +47,16 @@ void Mrec(bool show) {
 
 void SendEvent(const std::string& name, const std::string& param, int value) {
     ServiceCalls::SendNormalEvent(name, {{param, std::to_string(value)}});
+}
+
+void PlayEffects(Engine::GameObject& obj) {
+    if (auto* rain = obj.GetComponent<ConfettiRain>())
+        rain->Play();
+    else if (auto* ps = obj.GetComponent<Engine::ParticleSystem>())
+        ps->Play(true);
+    else
+        for (auto* child : obj.children())
+            PlayEffects(*child);
 }
 
 }  // namespace
@@ -261,13 +273,24 @@ void GameWinUIHandler::StopConfetti() {
 }
 
 Engine::Routine GameWinUIHandler::ConfettiSequence() {
+    auto& rng = runtime().random();
     for (;;) {
-        if (ConfettiRain* c = confetti.Get()) {
-            const Engine::ReferenceCanvas& page = runtime().canvas();
-            Engine::Vec2 size = canvasRect ? canvasRect->size() : page.size;
-            // From the card's upper half, so the paper rises over the ribbon and falls across
-            // the card.
-            c->BurstWithin({-size.x / 4, 0}, {size.x / 4, size.y / 8});
+        if (!confetties.empty()) {
+            int pick = rng.Range(0, static_cast<int>(confetties.size()));
+            Engine::GameObject* c = confetties[static_cast<std::size_t>(pick)].Get();
+            if (c) {
+                const Engine::ReferenceCanvas& page = runtime().canvas();
+                Engine::Vec2 size = canvasRect ? canvasRect->size() : page.size;
+                Engine::Vec2 at{rng.Range(-size.x / 4, size.x / 4), rng.Range(0.0f, size.y / 4)};
+                // An interface effect takes the anchored position; a world effect (particles
+                // draw in the world) goes where that point of the screen shows the world.
+                if (auto* r = c->GetComponent<Engine::RectTransform>())
+                    r->SetAnchoredPosition(at);
+                else
+                    c->transform().SetPosition(UiSpace::CanvasToWorld(page.Center() + at));
+                c->SetActive(true);
+                PlayEffects(*c);
+            }
         }
         co_await Engine::WaitRealtime(2);
     }

@@ -26,7 +26,6 @@ class GameObject;
 
 namespace Ostmere {
 
-class ConfettiRain;
 class ProgressBar;
 class GameWinUIHandler;
 class GameLoseUIHandler;
@@ -84,7 +83,8 @@ class EndCadUIHandler : public UiHandler {
 
 class GameWinUIHandler : public EndCadUIHandler {
   public:
-    Engine::Ref<ConfettiRain> confetti;  // over the card; none: no confetti
+    // Objects holding the confetti (interface confetti over the card, or world particles).
+    std::vector<Engine::Ref<Engine::GameObject>> confetties;
     Engine::Ref<Engine::RectTransform> canvasRect;
 
     void MathReward() override;

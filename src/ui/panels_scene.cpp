@@ -303,9 +303,12 @@ void BuildMatchPanels(Engine::Runtime& rt, GamePlayUIController& hud) {
                                              .titleOutline = Engine::Color::FromRgb(0x8f4a12),
                                              .rays = true});
     win.progressBar = BuildProgressBar(rt, win.popup->gameObject()).SelfRef<ProgressBar>();
-    // The last child of the card's backdrop, so the paper flies in front of the card.
-    auto& confetti = Kit::UiFill(rt, "Confetti", &win.gameObject());
-    win.confetti = confetti.AddComponent<ConfettiRain>().SelfRef<ConfettiRain>();
+    // The last children of the card's backdrop, so the paper flies in front of the card.
+    for (int i = 0; i < 3; ++i) {
+        auto& confetti = Kit::UiNode(rt, fmt::format("Confetti{}", i), &win.gameObject(), {});
+        confetti.AddComponent<ConfettiRain>();
+        win.confetties.push_back(confetti.SelfRef());
+    }
     win.canvasRect = Engine::RectOf(canvas).SelfRef<Engine::RectTransform>();
     auto& lose = BuildCard<GameLoseUIHandler>(rt, canvas, "GameLoseUIHandler",
                                               {.title = "DEFEAT",

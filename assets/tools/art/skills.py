@@ -18,7 +18,7 @@ def build(art):
            [rect(0, 0, 138, 126, "#1a1430", None, 0, rx=44, op=0.68)])
     art.ui("ui/QuestStrip", "ui/QuestStrip.svg", 800, 124,
            [rect(4, 10, 792, 110, "#000000", None, 0, rx=42, op=0.2),
-            rect(4, 4, 792, 110, "#3a2b57", OUT, 6, rx=42, op=0.88),
+            rect(4, 4, 792, 110, "#3a2b57", OUT, 6, rx=42, op=0.95),
             rect(30, 14, 740, 12, "#ffffff", None, 0, rx=6, op=0.16),
             shine(70, 40, 22, 8, 0.18)],
            slice=[60, 50, 60, 50])
