@@ -184,9 +184,11 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     auto bareFrame = [&] { bare.push_back(timer.BareFrameMs()); };
 
     // ---- the battle, drawn ----
-    std::vector<double> logic, draw;
+    std::vector<double> logic, draw, submit, finish;
     logic.reserve(kBattleFrames + kCardFrames);
     draw.reserve(kBattleFrames + kCardFrames);
+    submit.reserve(kBattleFrames + kCardFrames);
+    finish.reserve(kBattleFrames + kCardFrames);
     std::size_t battleAllocs = 0, worstFrameAllocs = 0, allocatingFrames = 0;
     auto frame = [&](bool measure, std::size_t* allocs) {
         const std::size_t a0 = HeapAllocations();
@@ -195,6 +197,8 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         if (!measure) return;
         logic.push_back(t.stepMs);
         draw.push_back(t.totalMs - t.stepMs);  // drawing, read-back and present
+        submit.push_back(t.drawMs);
+        finish.push_back(t.readBackMs);
         if (allocs) {
             *allocs += made;
             if (allocs == &battleAllocs) {
@@ -288,6 +292,10 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         d.median, d.p99, d.median / b.median, drawBudget, cores,
         verdict(d.median <= drawBudget * b.median), d.p99 / d.median,
         verdict(d.p99 <= 2 * d.median));
+    out << fmt::format(
+        "        of it: handing the frame to the renderer {:.3f} ms (our drawing code, the "
+        "renderer's vertex work), waiting for its pixels {:.3f} ms (the rasteriser's fill)\n",
+        SpreadOf(submit).median, SpreadOf(finish).median);
     out << fmt::format(
         "overdraw median {:.3f} screens (the worst frame {:.3f}), of them blended {:.3f}, copied "
         "{:.3f}   (pixels covered by every triangle a battle frame submits; budget <= {:.1f}: "

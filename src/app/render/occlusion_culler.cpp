@@ -10,7 +10,7 @@ namespace {
 SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
     auto mix = [t](float u, float v) { return u + (v - u) * t; };
     auto byte = [&](Uint8 u, Uint8 v) {
-        return static_cast<Uint8>(std::lround(mix(static_cast<float>(u), static_cast<float>(v))));
+        return static_cast<Uint8>(mix(static_cast<float>(u), static_cast<float>(v)) + 0.5f);
     };
     return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
             {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
@@ -42,46 +42,63 @@ SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
 
 void OcclusionCuller::Mark(const Occluder& o, const SDL_Rect& clip) {
     const Engine::Vec2* c = o.corners;
-    double area2 = 0;
-    for (int i = 0; i < 4; ++i) {
-        const Engine::Vec2 &a = c[i], &b = c[(i + 1) % 4];
-        area2 += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-    }
-    if (std::fabs(area2) < 1) return;
-    const float sign = area2 > 0 ? 1.0f : -1.0f;
-    auto inside = [&](float x, float y) {
-        for (int i = 0; i < 4; ++i) {
-            const Engine::Vec2 &a = c[i], &b = c[(i + 1) % 4];
-            if (sign * ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) < 0) return false;
-        }
-        return true;
-    };
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    float y0 = c[0].y, y1 = c[0].y;
     for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].x);
-        x1 = std::max(x1, c[i].x);
         y0 = std::min(y0, c[i].y);
         y1 = std::max(y1, c[i].y);
     }
-    const SDL_Rect area = Intersection(clip, target_);
-    if (area.w <= 0 || area.h <= 0) return;
-    const int tx0 = std::max(0, static_cast<int>(std::floor(x0)) - target_.x) / kTile;
-    const int ty0 = std::max(0, static_cast<int>(std::floor(y0)) - target_.y) / kTile;
-    const int tx1 = std::min(cols_ - 1, (static_cast<int>(std::ceil(x1)) - target_.x) / kTile);
-    const int ty1 = std::min(rows_ - 1, (static_cast<int>(std::ceil(y1)) - target_.y) / kTile);
-    for (int ty = ty0; ty <= ty1; ++ty)
-        for (int tx = tx0; tx <= tx1; ++tx) {
-            // The tile's pixels on the target, all of which the occluder must draw.
-            const int px0 = target_.x + tx * kTile, py0 = target_.y + ty * kTile;
-            const int px1 = std::min(px0 + kTile, target_.x + target_.w);
-            const int py1 = std::min(py0 + kTile, target_.y + target_.h);
-            if (px0 < area.x || py0 < area.y || px1 > area.x + area.w || py1 > area.y + area.h)
+    // The span of x inside the (convex) quadrilateral along the line at height y.
+    auto span = [&](float y, float& lo, float& hi) {
+        lo = 1e30f;
+        hi = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            const Engine::Vec2 &a = c[i], &b = c[(i + 1) % 4];
+            if ((y < a.y && y < b.y) || (y > a.y && y > b.y)) continue;
+            if (a.y == b.y) {
+                lo = std::min({lo, a.x, b.x});
+                hi = std::max({hi, a.x, b.x});
                 continue;
-            // Convex: the four outermost pixel centres inside means every centre is.
-            const float cx0 = px0 + 0.5f, cy0 = py0 + 0.5f, cx1 = px1 - 0.5f, cy1 = py1 - 0.5f;
-            if (inside(cx0, cy0) && inside(cx1, cy0) && inside(cx1, cy1) && inside(cx0, cy1))
-                covered_[ty * cols_ + tx] = 1;
+            }
+            const float x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
         }
+    };
+    SDL_Rect area{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&clip, &target_, &area)) return;
+    // Whole tiles inside the clip only: every pixel of a marked tile must be drawn by it.
+    const int tx0 = (area.x - target_.x + kTile - 1) / kTile;
+    const int ty0 = std::max((area.y - target_.y + kTile - 1) / kTile,
+                             static_cast<int>(std::floor(y0)) - target_.y < 0
+                                 ? 0
+                                 : (static_cast<int>(std::floor(y0)) - target_.y) / kTile);
+    auto lastTile = [&](int end, int origin, int count, int full) {
+        // Tiles ending by `end`; the last tile of the target may be short and ends with it.
+        const int whole = (end - origin) / kTile - 1;
+        return std::min(count - 1, end - origin == full ? count - 1 : whole);
+    };
+    const int tx1 = lastTile(area.x + area.w, target_.x, cols_, target_.w);
+    const int ty1 = std::min(lastTile(area.y + area.h, target_.y, rows_, target_.h),
+                             (static_cast<int>(std::ceil(y1)) - target_.y) / kTile);
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        const int py0 = target_.y + ty * kTile;
+        const int py1 = std::min(py0 + kTile, target_.y + target_.h);
+        // Convex: a pixel centre between the tile's top and bottom centre rows is inside when
+        // it is inside on both rows.
+        float lo0, hi0, lo1, hi1;
+        span(py0 + 0.5f, lo0, hi0);
+        span(py1 - 0.5f, lo1, hi1);
+        const float lo = std::max(lo0, lo1), hi = std::min(hi0, hi1);
+        if (hi < lo) continue;
+        // Tiles whose first and last pixel centres lie within lo..hi.
+        int a = static_cast<int>(std::ceil(lo - 0.5f - static_cast<float>(target_.x)));
+        a = std::max(tx0, (a + kTile - 1) / kTile);
+        for (int tx = a; tx <= tx1; ++tx) {
+            const int px1 = std::min(target_.x + (tx + 1) * kTile, target_.x + target_.w);
+            if (px1 - 0.5f > hi) break;
+            covered_[ty * cols_ + tx] = 1;
+        }
+    }
 }
 
 void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_Vertex>& vertices,
@@ -167,16 +184,19 @@ void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_V
         }
         if (hidden) {
             // Every piece costs its triangles again: merge the pair whose joint box adds the
-            // fewest tiles until a few are left (more for a big drawing, where a piece saves
-            // more pixels than its triangles cost).
-            const std::size_t most = static_cast<long long>(px1 - px0) * (py1 - py0) > kBigDrawing
-                                         ? kMaxBigPieces
-                                         : kMaxPieces;
+            // fewest tiles until a few are left, more for a big drawing, where a piece saves
+            // more pixels than its triangles cost. A long list first merges only neighbours
+            // in it (the rows run top to bottom), which keeps this cheap.
+            const long long box = static_cast<long long>(px1 - px0) * (py1 - py0);
+            const std::size_t most = static_cast<std::size_t>(
+                std::clamp(box / kPixelsPerPiece, kFewestPieces, kMostPieces));
             while (pieces_.size() > most) {
+                const bool all = pieces_.size() <= kPairwiseUpTo;
                 std::size_t bi = 0, bj = 1;
                 long long bestWaste = -1;
                 for (std::size_t i = 0; i < pieces_.size(); ++i)
-                    for (std::size_t j = i + 1; j < pieces_.size(); ++j) {
+                    for (std::size_t j = i + 1;
+                         j < (all ? pieces_.size() : i + 2) && j < pieces_.size(); ++j) {
                         const long long waste = Merged(pieces_[i], pieces_[j]).Tiles() -
                                                 pieces_[i].Tiles() - pieces_[j].Tiles();
                         if (bestWaste < 0 || waste < bestWaste) {

@@ -34,7 +34,7 @@ struct FramePrimitive {
 
 class OcclusionCuller {
   public:
-    static constexpr int kTile = 8;  // pixels a side of the coverage grid
+    static constexpr int kTile = 4;  // pixels a side of the coverage grid
 
     // Drops the primitives wholly hidden by opaque interiors drawn after them (vertexCount 0) and
     // cuts the others back to the box of their tiles that stay visible; cut primitives get new
@@ -47,8 +47,9 @@ class OcclusionCuller {
     int cut() const { return cut_; }
 
   private:
-    static constexpr std::size_t kMaxPieces = 3, kMaxBigPieces = 8;
-    static constexpr long long kBigDrawing = 128 * 128;  // pixels of its box
+    // A drawing may be cut into one piece for every so many pixels of its box, within limits.
+    static constexpr long long kPixelsPerPiece = 4096, kFewestPieces = 3, kMostPieces = 24;
+    static constexpr std::size_t kPairwiseUpTo = 48;
     struct Piece {
         int tx0, ty0, tx1, ty1;  // tiles, inclusive
         long long Tiles() const { return static_cast<long long>(tx1 - tx0 + 1) * (ty1 - ty0 + 1); }

@@ -149,8 +149,11 @@ void Renderer::DrawBackdrop(std::size_t count, const Engine::Viewport& vp,
     std::swap(backdropNow_, backdropLast_);
     backdropKey_ = key;
     if (!still) {
+        // Drawn again item by item rather than replayed in batches: each drawing is then culled
+        // on its own, and the walls and tiles hide the floor under them.
         backdropComposed_ = false;
-        batch_.Replay(backdropLast_, {0, 0});
+        for (std::size_t i = 0; i < count; ++i)
+            DrawItem(items_[i], vp, cam);
         return;
     }
     if (!backdropComposed_) {

@@ -96,10 +96,11 @@ TEST(OcclusionCuller, LeavesOutExactlyThePixelsThatLaterOpaqueTilesHide) {
          32 * 16},
         {"a tile only partly under the box still draws whole",
          [](Frame& f) {
+             constexpr float kEdge = 64 - OcclusionCuller::kTile / 2.0f;
              f.Add({0, 0, 64, 8});
-             f.Add({0, 0, 60, 8}, {{0, 0, 60, 8}});
+             f.Add({0, 0, kEdge, 8}, {{0, 0, kEdge, 8}});
          },
-         8 * 8},
+         OcclusionCuller::kTile * 8},
         {"a hole in the middle of a big drawing: the rim stays, nothing twice",
          [](Frame& f) {
              f.Add({0, 0, 192, 192});
