@@ -205,6 +205,7 @@ void EndCadUIHandler::OnRewardAdsSuccess() {
 
 Engine::Routine GameWinUIHandler::OnTurnOn(std::string value) {
     Sounds::Play(GameConfig::WIN_SOUND, 1);
+    if (auto* t = titleTxt.Get()) t->text = WaveIndex() == 10 ? levelTitle : waveTitle;
     StopRoutine(confetti_);
     confetti_ = StartRoutine(ConfettiSequence());
     co_await EndCadUIHandler::OnTurnOn(std::move(value));

@@ -45,7 +45,7 @@ class EndCadUIHandler : public UiHandler {
   public:
     Engine::Ref<Engine::RectTransform> popup, flag, claimBtn, claimx2Btn;
     Engine::Ref<Engine::RectTransform> rays;  // optional: turn behind the reward while open
-    Engine::Ref<Engine::Text> rewardTxt, waveIdTxt;
+    Engine::Ref<Engine::Text> rewardTxt, waveIdTxt, titleTxt;
     Engine::Ref<ProgressBar> progressBar;
     double reward = 0;
     bool wasRewarded = false;
@@ -86,6 +86,8 @@ class GameWinUIHandler : public EndCadUIHandler {
     // Objects holding the confetti (interface confetti over the card, or world particles).
     std::vector<Engine::Ref<Engine::GameObject>> confetties;
     Engine::Ref<Engine::RectTransform> canvasRect;
+    // The ribbon's title: a won wave, or the tenth, which ends the level.
+    std::string waveTitle = "VICTORY", levelTitle = "LEVEL CLEAR!";
 
     void MathReward() override;
     void MathWadeId() override;

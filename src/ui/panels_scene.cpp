@@ -149,9 +149,11 @@ Card& BuildCard(Engine::Runtime& rt, Engine::GameObject& canvas, const std::stri
     Kit::AddImage(flag, {.sprite = look.ribbon, .preserveAspect = false});
     card.flag = Engine::RectOf(flag).SelfRef<Engine::RectTransform>();
     auto& titleObj = Kit::UiNode(rt, "TitleTxt", &flag, kRects.titleTxt);
-    Kit::AddLabel(
-        titleObj,
-        {.text = look.title, .fontSize = 76, .outlineWidth = 5, .outlineColor = look.titleOutline});
+    card.titleTxt = Kit::AddLabel(titleObj, {.text = look.title,
+                                             .fontSize = 76,
+                                             .outlineWidth = 5,
+                                             .outlineColor = look.titleOutline})
+                        .template SelfRef<Engine::Text>();
 
     auto& wave = Kit::UiNode(rt, "WaveIdTxt", &popup, kRects.waveIdTxt);
     card.waveIdTxt =

@@ -117,6 +117,20 @@ TEST_F(EndCardTest, WinCardOpensTwoSecondsLaterOverAPausedBattle) {
     EXPECT_EQ(card->rewardTxt->text, "30");  // counted up
 }
 
+TEST_F(EndCardTest, TheTenthWaveTellsTheLevelIsClear) {
+    for (int wave : {9, 10}) {
+        SCOPED_TRACE(wave);
+        Record().waveIndex = wave;
+        Engine::EventTestAccess::Raise(Ostmere::EventManager::OnWaveComplete());
+        Seconds(2.1);
+        auto* card = Open<Ostmere::GameWinUIHandler>();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->titleTxt->text, wave == 10 ? "LEVEL CLEAR!" : "VICTORY");
+        card->TurnOff();
+        Seconds(1);
+    }
+}
+
 TEST_F(EndCardTest, WhereTheGameGoesAfterTheCoins) {
     struct Case {
         bool win;

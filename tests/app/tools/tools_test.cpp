@@ -53,9 +53,10 @@ TEST(ScreenshotScript, WritesEveryPicture) {
         Shell("OSTMERE='" + std::string(OSTMERE_BINARY) + "' '" + std::string(OSTMERE_SOURCE_ROOT) +
               "/scripts/screenshots' '" + dir.string() + "' >/dev/null 2>&1"),
         0);
-    for (const char* name : {"splash", "battle", "win", "lose", "settings", "offer_upgrade",
-                             "offer_towers", "offer_bonus_pack", "offer_bonus_skill",
-                             "offer_speed_up", "preview_tower", "preview_monster"}) {
+    for (const char* name :
+         {"splash", "battle", "win", "lose", "level", "settings", "offer_upgrade", "offer_towers",
+          "offer_bonus_pack", "offer_bonus_skill", "offer_speed_up", "preview_tower",
+          "preview_monster"}) {
         fs::path png = dir / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(png)) << png;
         std::ifstream f(png, std::ios::binary);
