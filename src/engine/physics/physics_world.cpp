@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -54,16 +56,118 @@ void QueryTree(const b2World& world, const b2AABB& box, F&& f) {
     world.QueryAABB(&adapter, box);
 }
 
+// ---- overlap tests ----
+// Box2D's exact test (b2TestOverlap, a GJK distance in single precision) decides every contact
+// and query. A crowded battle asks it for hundreds of circle pairs a step, most of them plainly
+// apart or plainly touching, so those are answered first in double precision; only a pair whose
+// gap lies within kUnsure of zero goes on to Box2D's own test, which keeps every verdict Box2D's.
+// Box2D's rounding in a world of a few dozen units is far below a thousandth of a unit.
+constexpr double kUnsure = 1e-3;
+
+enum class Verdict { Apart, Touching, Unsure };
+
+struct Point2 {
+    double x, y;
+};
+
+Point2 ToWorld(const b2Transform& xf, b2Vec2 local) {
+    const double c = xf.q.c, s = xf.q.s;
+    return {c * local.x - s * local.y + xf.p.x, s * local.x + c * local.y + xf.p.y};
+}
+
+Point2 ToLocal(const b2Transform& xf, Point2 world) {
+    const double c = xf.q.c, s = xf.q.s;
+    const double dx = world.x - xf.p.x, dy = world.y - xf.p.y;
+    return {c * dx + s * dy, -s * dx + c * dy};
+}
+
+// Distance from a point (in the polygon's space) to the polygon's core, 0 inside.
+double CoreDistance(const b2PolygonShape& poly, Point2 q) {
+    bool inside = true;
+    for (int i = 0; i < poly.m_count; ++i) {
+        const b2Vec2 v = poly.m_vertices[i], n = poly.m_normals[i];
+        if (n.x * (q.x - v.x) + n.y * (q.y - v.y) > 0) inside = false;
+    }
+    if (inside) return 0;
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < poly.m_count; ++i) {
+        const b2Vec2 a = poly.m_vertices[i], b = poly.m_vertices[(i + 1) % poly.m_count];
+        const double ex = double{b.x} - a.x, ey = double{b.y} - a.y;
+        const double len2 = ex * ex + ey * ey;
+        double t = len2 > 0 ? ((q.x - a.x) * ex + (q.y - a.y) * ey) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double dx = q.x - (a.x + t * ex), dy = q.y - (a.y + t * ey);
+        best = std::min(best, std::sqrt(dx * dx + dy * dy));
+    }
+    return best;
+}
+
+Verdict Judge(double gap) {
+    if (gap > kUnsure) return Verdict::Apart;
+    if (gap < -kUnsure) return Verdict::Touching;
+    return Verdict::Unsure;
+}
+
+// A circle against a circle or a polygon; anything else is left to Box2D. `radiusA/B` are the
+// skins counted (a polygon's own skin or none, a circle's radius).
+Verdict QuickOverlap(const b2Shape& a, float radiusA, const b2Transform& xa, const b2Shape& b,
+                     float radiusB, const b2Transform& xb) {
+    const b2Shape* circle = &a;
+    const b2Shape* other = &b;
+    const b2Transform* xc = &xa;
+    const b2Transform* xo = &xb;
+    if (a.GetType() != b2Shape::e_circle) {
+        std::swap(circle, other);
+        std::swap(xc, xo);
+    }
+    if (circle->GetType() != b2Shape::e_circle) return Verdict::Unsure;
+    const Point2 centre = ToWorld(*xc, static_cast<const b2CircleShape*>(circle)->m_p);
+    const double reach = double{radiusA} + radiusB;
+    if (other->GetType() == b2Shape::e_circle) {
+        const Point2 o = ToWorld(*xo, static_cast<const b2CircleShape*>(other)->m_p);
+        const double dx = centre.x - o.x, dy = centre.y - o.y;
+        return Judge(std::sqrt(dx * dx + dy * dy) - reach);
+    }
+    if (other->GetType() == b2Shape::e_polygon)
+        return Judge(
+            CoreDistance(*static_cast<const b2PolygonShape*>(other), ToLocal(*xo, centre)) - reach);
+    return Verdict::Unsure;
+}
+
+// Box2D's test of two shapes with their skins, as its contacts begin.
+bool TouchOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
+                  const b2Transform& xb) {
+    switch (QuickOverlap(a, a.m_radius, xa, b, b.m_radius, xb)) {
+        case Verdict::Apart:
+            return false;
+        case Verdict::Touching:
+            return true;
+        case Verdict::Unsure:
+            break;
+    }
+    return b2TestOverlap(&a, 0, &b, 0, xa, xb);
+}
+
 // The shape as Box2D tests it, minus the polygon skin: queries are geometric.
 bool ExactOverlap(const b2Fixture& f, const b2Shape& probe, const b2Transform& probeXf) {
     const b2Shape* shape = f.GetShape();
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    const float radius = shape->GetType() == b2Shape::e_polygon ? 0.0f : shape->m_radius;
+    switch (QuickOverlap(*shape, radius, xf, probe, probe.m_radius, probeXf)) {
+        case Verdict::Apart:
+            return false;
+        case Verdict::Touching:
+            return true;
+        case Verdict::Unsure:
+            break;
+    }
     b2PolygonShape bare;
     if (shape->GetType() == b2Shape::e_polygon) {
         bare = *static_cast<const b2PolygonShape*>(shape);
         bare.m_radius = 0;
         shape = &bare;
     }
-    return b2TestOverlap(shape, 0, &probe, 0, f.GetBody()->GetTransform(), probeXf);
+    return b2TestOverlap(shape, 0, &probe, 0, xf, probeXf);
 }
 
 }  // namespace
@@ -357,8 +461,7 @@ void PhysicsWorld::FindTouchingPairs() {
             // Both sides with a rigidbody: the pair is found from the earlier collider.
             if (o->body_->rb && o->serial_ < c->serial_) return;
             if (!layers_.LayersCollide(c->filteredLayer_, o->filteredLayer_)) return;
-            if (!b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
-                return;
+            if (!TouchOverlap(shape, xf, *f->GetShape(), f->GetBody()->GetTransform())) return;
             auto [lo, hi] = c->serial_ < o->serial_ ? std::pair{c, o} : std::pair{o, c};
             scratchPairs_.push_back({PairKey(c->serial_, o->serial_), lo, hi});
         });

@@ -1,6 +1,8 @@
 // Begin-contact callbacks: who reports, how often, across which layers, and what callbacks may do.
 #include "engine/physics/physics_fixture.h"
 
+#include <cmath>
+
 namespace PhysicsTest {
 namespace {
 
@@ -43,6 +45,55 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"dynamic_trigger_vs_dynamic", RT::Dynamic, RT::Dynamic, true, kTrigger},
         PairCase{"static_body_vs_static", RT::Static, {}, false, kCollision}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Where a contact begins: at the shapes themselves (a box's skin included), not their bounding
+// boxes, on a turned box's edges and corners and around a circle, a whisker inside and outside.
+TEST_F(PhysicsFixture, ContactBeginsAtTheShapesReach) {
+    constexpr float kSkin = 0.01f;  // Box2D's polygon skin
+    constexpr float kProbe = 0.25f;
+    constexpr float kWhisker = 0.02f;
+    const float angle = 30 * Engine::kDeg2Rad;
+    auto onBox = [&](float x, float y) {  // a point of the box's own frame, in the world
+        return Vec2{x * std::cos(angle) - y * std::sin(angle),
+                    x * std::sin(angle) + y * std::cos(angle)};
+    };
+    const float edge = 1 + kProbe + kSkin;
+    const float corner = (kProbe + kSkin) / std::sqrt(2.0f);
+    const float diagonalWhisker = kWhisker / std::sqrt(2.0f);
+    struct Case {
+        const char* label;
+        Vec2 at;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"box edge, outside", onBox(edge + kWhisker, 0.3f), false},
+        {"box edge, inside", onBox(edge - kWhisker, 0.3f), true},
+        {"box corner, outside", onBox(1 + corner + diagonalWhisker, -1 - corner - diagonalWhisker),
+         false},
+        {"box corner, inside", onBox(1 + corner - diagonalWhisker, -1 - corner + diagonalWhisker),
+         true},
+        {"box, deep inside", onBox(0.2f, -0.1f), true},
+        {"circle, outside", {5, 0.5f + kProbe + kWhisker}, false},
+        {"circle, inside", {5 - 0.5f - kProbe + kWhisker, 0}, true},
+    };
+    GameObject& box = Make("box", {.at = {0, 0}, .size = Vec2{2, 2}, .logContacts = false});
+    box.transform().SetLocalEulerAngles({0, 0, 30});
+    Make("ring", {.at = {5, 0}, .radius = 0.5f, .logContacts = false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.clear();
+        GameObject& probe = Make(
+            "probe",
+            {.at = c.at, .radius = kProbe, .trigger = true, .body = RigidbodyType2D::Kinematic});
+        Frames(2);
+        EXPECT_EQ(!log.empty(), c.touches);
+        // Queries test the bare shapes: a probe reaching past the skin only.
+        const float reach = c.touches ? kProbe + kSkin : kProbe;
+        EXPECT_EQ(world.OverlapCircleAll(c.at, reach - kSkin / 2).size() > 1, c.touches);
+        rt.Destroy(probe);
+        Frames(1);
+    }
+}
 
 TEST_F(PhysicsFixture, PartingAndMeetingAgainIsANewContact) {
     GameObject& a = Make("a", {.at = {0, 0}, .trigger = true, .body = RT::Kinematic});
