@@ -143,6 +143,7 @@ class GameObject {
         if constexpr (std::is_same_v<T, RectTransform>)
             if (!rect_) rect_ = &ref;
         if constexpr (requires { T::kDrawnInWorld; }) drawnInWorld_ = true;
+        if constexpr (requires { T::kGroupsChildren; }) groupsChildren_ = true;
         Attach(std::move(c), OverridesUpdate<T>(), OverridesStart<T>());
         return ref;
     }
@@ -185,6 +186,10 @@ class GameObject {
     // Whether a component drawn in the world (one declaring kDrawnInWorld) was ever added: the
     // renderer passes most objects (interface, pivots, pools) by without a look at their parts.
     bool drawnInWorld() const { return drawnInWorld_; }
+    // Whether a component that sets the state of everything below it (one declaring
+    // kGroupsChildren, the interface's opacity and input groups) was ever added: walks up the
+    // tree for that state ask each object's components only when this holds.
+    bool groupsChildren() const { return groupsChildren_; }
 
     // Depth-first search of this object's subtree by name (itself included).
     GameObject* FindInChildren(std::string_view name, bool includeInactive = true);
@@ -224,6 +229,7 @@ class GameObject {
     bool keepAlive_ = false;
     bool pendingDestroy_ = false;
     bool drawnInWorld_ = false;
+    bool groupsChildren_ = false;
     // Components the frame loop must still visit: those with an Update, and those with a Start
     // that has not run yet. Zero lets the loop pass the object by without touching them.
     std::uint32_t updateVisits_ = 0;

@@ -57,6 +57,7 @@ void SortedCanvases(Runtime& rt, std::vector<Canvas*>& out) {
 GroupState CombinedGroupState(const GameObject& object) {
     GroupState s;
     for (const GameObject* o = &object; o; o = o->parent()) {
+        if (!o->groupsChildren()) continue;
         bool stop = false;
         for (auto& c : o->components()) {
             auto* g = dynamic_cast<const CanvasGroup*>(c.get());

@@ -50,6 +50,7 @@ void SortedCanvases(Runtime& rt, std::vector<Canvas*>& out);
 // ignoreParentGroups starts afresh.
 class CanvasGroup : public Component {
   public:
+    static constexpr bool kGroupsChildren = true;
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -17,6 +17,7 @@ namespace {
 
 // The group state below `node`, given the state above it.
 GroupState Descend(const GameObject& node, GroupState above) {
+    if (!node.groupsChildren()) return above;
     GroupState s = above;
     bool reset = false;
     GroupState own;
