@@ -303,8 +303,13 @@ void EventSystem::LayoutAll() {
     for (Canvas* c : canvases_) {
         rects.clear();
         c->gameObject().GetComponentsInChildren<RectTransform>(rects);
-        for (RectTransform* r : rects)
-            r->Sync();
+        // Parents come before their children: only the first needs its ancestors synced, the
+        // rest find their parent's rectangle fresh.
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            if (i == 0)
+                rects[i]->Sync();
+            else
+                rects[i]->SyncBelowSyncedParent();
     }
 }
 

@@ -58,7 +58,15 @@ void RectTransform::WriteLocalPosition(const Rect& parent) {
 }
 
 void RectTransform::Sync() {
-    Rect parent = ParentLocalRect();
+    SyncAgainst(ParentLocalRect());
+}
+
+void RectTransform::SyncBelowSyncedParent() {
+    const RectTransform* p = ParentRect();
+    SyncAgainst(p ? p->cachedRect_ : runtime().canvas().Bounds());
+}
+
+void RectTransform::SyncAgainst(const Rect& parent) {
     Vec3 now = transform().localPosition();
     if (hasWritten_ && (now.x != written_.x || now.y != written_.y)) {
         // Moved through the Transform: keep the element where it was put.

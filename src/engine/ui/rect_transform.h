@@ -75,6 +75,9 @@ class RectTransform : public Component {
     // Brings localPosition up to date with the parent's current rectangle (and the ancestors
     // first). Called by the accessors above, by the event system and by the frame's layout pass.
     void Sync();
+    // Sync for the frame's layout pass, which goes down the tree: the parent's rectangle was
+    // brought up to date a moment ago and is taken as it is instead of being synced again.
+    void SyncBelowSyncedParent();
 
     void Awake() override;
 
@@ -83,6 +86,7 @@ class RectTransform : public Component {
     Rect ParentLocalRect();  // the parent's rect, or the canvas for a root without a parent rect
     Vec2 AnchorReference(const Rect& parent) const;
     void WriteLocalPosition(const Rect& parent);
+    void SyncAgainst(const Rect& parent);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
