@@ -14,8 +14,12 @@ namespace Engine {
 Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
-std::size_t Transform::childCount() const { return owner_->children_.size(); }
-Transform& Transform::GetChild(std::size_t i) const { return owner_->children_.at(i)->transform_; }
+std::size_t Transform::childCount() const {
+    return owner_->children_.size();
+}
+Transform& Transform::GetChild(std::size_t i) const {
+    return owner_->children_.at(i)->transform_;
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const GameObject* node = owner_;
@@ -56,8 +60,12 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, owner_);
     ++version_;
 }
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 namespace {
 TransformMatrix Mul(const TransformMatrix& p, const TransformMatrix& l) {
@@ -117,6 +125,7 @@ const TransformMatrix& Transform::World() const {
         worldScale_ = localScale_;
     }
     worldDirty_ = false;
+    ++worldStamp_;
     return world_;
 }
 
@@ -135,19 +144,22 @@ void Transform::SetPosition(Vec3 world) {
 
 float Transform::rotationZ() const {
     float r = localEuler_.z;
-    for (GameObject* p = owner_->parent_; p; p = p->parent_) r += p->transform_.localEuler_.z;
+    for (GameObject* p = owner_->parent_; p; p = p->parent_)
+        r += p->transform_.localEuler_.z;
     return r;
 }
 
 Vec3 Transform::eulerAngles() const {
     Vec3 e = localEuler_;
-    for (GameObject* p = owner_->parent_; p; p = p->parent_) e += p->transform_.localEuler_;
+    for (GameObject* p = owner_->parent_; p; p = p->parent_)
+        e += p->transform_.localEuler_;
     return e;
 }
 
 void Transform::SetEulerAngles(Vec3 world) {
     Vec3 parentSum{};
-    for (GameObject* p = owner_->parent_; p; p = p->parent_) parentSum += p->transform_.localEuler_;
+    for (GameObject* p = owner_->parent_; p; p = p->parent_)
+        parentSum += p->transform_.localEuler_;
     SetLocalEulerAngles(world - parentSum);
 }
 
@@ -170,27 +182,37 @@ Vec3 Transform::right() const {
 // ---- GameObject -----------------------------------------------------------------------------
 
 GameObject::GameObject(Runtime& rt, std::string name, std::uint64_t id)
-    : rt_(&rt), id_(id), name_(std::move(name)), transform_(*this),
+    : rt_(&rt),
+      id_(id),
+      name_(std::move(name)),
+      transform_(*this),
       life_(std::make_shared<LifeState>()) {}
 
-GameObject::~GameObject() { life_->alive = false; }
+GameObject::~GameObject() {
+    life_->alive = false;
+}
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);
-    for (auto* c : children_) c->SetLayerRecursively(layer);
+    for (auto* c : children_)
+        c->SetLayerRecursively(layer);
 }
 
 bool GameObject::keepAlive() const {
     const GameObject* root = this;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     return root->keepAlive_;
 }
 
 void GameObject::SetKeepAlive(bool keep) {
     GameObject* root = this;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     root->keepAlive_ = keep;
 }
 
@@ -206,13 +228,16 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     if (now) {
-        for (std::size_t i = 0; i < components_.size(); ++i) Activate(*components_[i]);
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            Activate(*components_[i]);
     } else {
         rt_->OnObjectDeactivated(*this);
-        for (std::size_t i = 0; i < components_.size(); ++i) Deactivate(*components_[i]);
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            Deactivate(*components_[i]);
     }
     // Index loop: a handler may add children.
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(now);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RefreshActiveInHierarchy(now);
 }
 
 void GameObject::Activate(Component& c) {
@@ -272,8 +297,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.SetEulerAngles(worldRot);
         Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3::One();
         auto safe = [](float v) { return std::fabs(v) < 1e-9f ? 1.0f : v; };
-        transform_.SetLocalScale({worldScale.x / safe(ps.x), worldScale.y / safe(ps.y),
-                                  worldScale.z / safe(ps.z)});
+        transform_.SetLocalScale(
+            {worldScale.x / safe(ps.x), worldScale.y / safe(ps.y), worldScale.z / safe(ps.z)});
     }
     RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }

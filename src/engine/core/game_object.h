@@ -70,6 +70,13 @@ class Transform {
     Vec3 right() const;  // the object's +x in world space
     // Bumped on every local change; cheap change detection for physics and layout.
     std::uint32_t version() const { return version_; }
+    // Changes whenever the world placement (position, rotation, scale) may have changed since it
+    // was last asked for, by this transform or an ancestor: a reader that keeps the last value can
+    // pass an unmoved object by without reading its pose.
+    std::uint64_t worldStamp() const {
+        World();
+        return worldStamp_;
+    }
 
   private:
     friend class GameObject;
@@ -93,7 +100,8 @@ class Transform {
     float cosZ_ = 1, sinZ_ = 0;
     mutable bool worldDirty_ = true;
     mutable TransformMatrix world_;
-    mutable Vec3 worldScale_{1, 1, 1};  // lossyScale, cached with world_
+    mutable Vec3 worldScale_{1, 1, 1};      // lossyScale, cached with world_
+    mutable std::uint64_t worldStamp_ = 0;  // bumped each time world_ is recomputed
 };
 
 class GameObject {

@@ -26,6 +26,8 @@ struct PhysicsBody {
     // Box2D's pose at that moment.
     b2Vec2 b2Pos{0, 0};
     float b2Angle = 0;
+    // The transform's world stamp when its pose was last compared: 0 never matches a stamp.
+    std::uint64_t worldStamp = 0;
 };
 
 }  // namespace Engine

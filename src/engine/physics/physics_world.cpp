@@ -81,25 +81,23 @@ Point2 ToLocal(const b2Transform& xf, Point2 world) {
     return {c * dx + s * dy, -s * dx + c * dy};
 }
 
-// Distance from a point (in the polygon's space) to the polygon's core, 0 inside.
+// Distance from a point (in the polygon's space) to the polygon's core, 0 inside. Outside a
+// convex polygon the nearest point lies on an edge the point is in front of, so only those edges
+// are measured.
 double CoreDistance(const b2PolygonShape& poly, Point2 q) {
-    bool inside = true;
-    for (int i = 0; i < poly.m_count; ++i) {
-        const b2Vec2 v = poly.m_vertices[i], n = poly.m_normals[i];
-        if (n.x * (q.x - v.x) + n.y * (q.y - v.y) > 0) inside = false;
-    }
-    if (inside) return 0;
     double best = std::numeric_limits<double>::infinity();
     for (int i = 0; i < poly.m_count; ++i) {
-        const b2Vec2 a = poly.m_vertices[i], b = poly.m_vertices[(i + 1) % poly.m_count];
+        const b2Vec2 a = poly.m_vertices[i], n = poly.m_normals[i];
+        if (n.x * (q.x - a.x) + n.y * (q.y - a.y) <= 0) continue;
+        const b2Vec2 b = poly.m_vertices[i + 1 < poly.m_count ? i + 1 : 0];
         const double ex = double{b.x} - a.x, ey = double{b.y} - a.y;
         const double len2 = ex * ex + ey * ey;
         double t = len2 > 0 ? ((q.x - a.x) * ex + (q.y - a.y) * ey) / len2 : 0;
         t = std::clamp(t, 0.0, 1.0);
         const double dx = q.x - (a.x + t * ex), dy = q.y - (a.y + t * ey);
-        best = std::min(best, std::sqrt(dx * dx + dy * dy));
+        best = std::min(best, dx * dx + dy * dy);
     }
-    return best;
+    return best == std::numeric_limits<double>::infinity() ? 0 : std::sqrt(best);
 }
 
 Verdict Judge(double gap) {
@@ -403,6 +401,10 @@ void PhysicsWorld::SyncTransforms() {
     }
     for (auto& rec : bodies_) {
         PhysicsBody& b = *rec;
+        // A crowd resting against the walls is most of the bodies: nothing to compare there.
+        const std::uint64_t stamp = b.object->transform().worldStamp();
+        if (stamp == b.worldStamp) continue;
+        b.worldStamp = stamp;
         Pose pose = ReadPose(*b.object);
         if (pose.pos != b.pos || pose.angleDeg != b.angleDeg) {
             b.body->SetTransform({pose.pos.x, pose.pos.y}, pose.angleDeg * kDeg2Rad);
