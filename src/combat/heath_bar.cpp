@@ -52,7 +52,11 @@ void HeathBar::ShowText(float v) {
         return whole >= 1000000 ? Pellum::GameUtility::SimpleText(whole, 1)
                                 : fmt::format("{}", whole);
     };
-    std::string t = number(v) + "/" + number(max_);
+    if (maxTextFor_ != max_ || maxText_.empty()) {
+        maxText_ = "/" + number(max_);
+        maxTextFor_ = max_;
+    }
+    std::string t = number(v) + maxText_;
     if (auto* txt = healthTxt.Get()) txt->text = t;
     if (auto* txt = worldHealthTxt.Get()) txt->text = std::move(t);
 }

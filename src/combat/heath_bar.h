@@ -62,6 +62,10 @@ class HeathBar : public Engine::Component {
     Engine::Routine StackDamage();
 
     float value_ = 0, max_ = 0, sub_ = 0;
+    // "/max" as last written: the base is struck many times a second and its maximum never moves
+    // between blows.
+    std::string maxText_;
+    float maxTextFor_ = -1;
     bool firstActive_ = true;
     Engine::Tween mainTween_, subTween_;
 };
