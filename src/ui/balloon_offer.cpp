@@ -58,6 +58,7 @@ Engine::Routine RewardBtn::Action_IE() {
             .SetEase(Engine::Ease::InOutBack)
             .SetLoops(-1, Engine::LoopType::Yoyo);
     for (;;) {
+        paidBeforePass_ = PacksPaid();
         if (auto* r = rect.Get()) {
             r->SetAnchoredPositionX(startPosX);
             Engine::DOAnchorPosX(*r, -startPosX, kFlightSeconds).SetEase(Engine::Ease::Linear);
@@ -73,7 +74,20 @@ bool RewardBtn::IsFlying() {
     return x > startPosX + 1 && x < -startPosX - 1;
 }
 
+int RewardBtn::PacksPaid() const {
+    auto* hud = GamePlayUIController::Instance();
+    auto* pack =
+        hud ? dynamic_cast<BonusPackUIHandler*>(hud->eventObserver.bonusPackUIHandler.Get())
+            : nullptr;
+    return pack ? pack->timesPaid : 0;
+}
+
+bool RewardBtn::PaidThisPass() const {
+    return PacksPaid() > paidBeforePass_;
+}
+
 void RewardBtn::GetRewardBtn() {
+    if (PaidThisPass()) return;
     Sounds::Play(GameConfig::TAP_SOUND, 0.7f);
     if (auto* hud = GamePlayUIController::Instance())
         hud->eventObserver.BonusPackUiOpen(currnetReward);
@@ -117,6 +131,7 @@ void BonusPackUIHandler::ClaimBtn() {
 void BonusPackUIHandler::OnRewardAdsSuccess() {
     if (wasRewarded) return;
     wasRewarded = true;
+    ++timesPaid;
     auto* hud = GamePlayUIController::Instance();
     ShowUI_CoinAnim* coins = hud ? hud->showUI_CoinAnim.Get() : nullptr;
     if (!coins) {

@@ -33,15 +33,22 @@ class RewardBtn : public Engine::Component {
     float startPosX = 0;
 
     void LookNewWave(int currentWave, int totalEnemy);
+    // Opens the bonus pack, once a pass: after a pack paid for its ad the balloon offers nothing
+    // more until its next pass (tapped again and again, one pass paid four prices an ad for as
+    // long as the player kept watching).
     void GetRewardBtn();
     // On screen now: between the canvas edges.
     bool IsFlying();
+    // A pack opened from this pass has paid.
+    bool PaidThisPass() const;
 
     void OnEnable() override;
     void Start() override;
 
   private:
     Engine::Routine Action_IE();
+    int PacksPaid() const;
+    int paidBeforePass_ = 0;  // packs paid before the current pass began
 };
 
 class BonusPackUIHandler : public OfferPanel, public IRewardReadyPanel {
@@ -52,6 +59,7 @@ class BonusPackUIHandler : public OfferPanel, public IRewardReadyPanel {
     Engine::Ref<Engine::RectTransform> popup, middle, claimBtn, closeBtn, lightRect;
     Engine::Ref<Engine::Text> rewardTxt;
     double reward = 0;
+    int timesPaid = 0;  // packs paid for a watched ad, over the panel's life
 
     void Ready(double reward) override;
     void ClaimBtn();

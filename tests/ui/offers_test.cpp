@@ -337,6 +337,39 @@ TEST_F(OffersTest, TheBalloonOffersFourTimesThePriceAndPaysItOnlyForAWatchedAd) 
     EXPECT_EQ(placements, (std::vector<std::string>{"OnGiveBallonDrop", "OnGiveBallonDrop"}));
 }
 
+// Once a pack has paid, the balloon offers nothing more until its next pass.
+TEST_F(OffersTest, TheBalloonPaysOnceAPass) {
+    Record().gameIndex = 2;
+    Build();
+    auto* b = Engine::FindUiElement(*rt, "RewardBtnRect")->GetComponent<Ostmere::RewardBtn>();
+    watchToEnd = true;
+    auto tapAndClaim = [&] {
+        b->GetRewardBtn();
+        auto* pack = Open<Ostmere::BonusPackUIHandler>();
+        if (!pack) return false;
+        Seconds(2);
+        pack->ClaimBtn();
+        Seconds(4);
+        return true;
+    };
+    Engine::EventTestAccess::Raise(Ostmere::EventManager::OnStartNewWave(), 0, 10);
+    Frames(2);
+    EXPECT_TRUE(tapAndClaim());
+    EXPECT_FALSE(tapAndClaim());  // the same pass
+    const double paid = Record().playerMoney;
+    ASSERT_TRUE(b->isAction);
+    ASSERT_EQ(rt->time().timeScale(), 1);
+    // The next pass, two minutes of game time later; whatever else opens meanwhile is closed.
+    const double next = rt->time().time() + 121;
+    for (int s = 0; s < 400 && rt->time().time() < next; ++s) {
+        for (auto* p : Ostmere::UiHandler::OpenPanels(*rt))
+            p->TurnOff();
+        Seconds(1);
+    }
+    EXPECT_TRUE(tapAndClaim());
+    EXPECT_GT(Record().playerMoney, paid);
+}
+
 TEST_F(OffersTest, TheBonusSkillDrawsEachSkillAndUsesItAtOnceWithoutSpendingACharge) {
     Build();
     auto* hud = Ostmere::GamePlayUIController::Instance();
