@@ -153,7 +153,7 @@ bool OfferOpen(Engine::Runtime& rt) {
 
 bool BalloonFlying(Engine::Runtime& rt) {
     auto* balloon = ElementComponent<RewardBtn>(rt, "RewardBtn");
-    return balloon && balloon->isAction && balloon->IsFlying();
+    return balloon && balloon->isAction && balloon->IsFlying() && !balloon->PaidThisPass();
 }
 
 int SkillCount(const BotView& v, const BotAction& a) {
