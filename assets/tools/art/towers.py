@@ -1,8 +1,10 @@
 """Turret kinds, one drawing per level, seen from above with the barrels along +x.
 
-Tiers of five levels share a colour family and a barrel style; inside a tier the housing shape,
-the number of barrels and the trims change, so every level reads as its own kind at a glance.
-The light disc at the centre is kept free for the level number the engine prints.
+Tiers of five levels share a colour family and a barrel style; inside a tier each level has its
+own housing shape (round, octagon, square, hexagon, star), its own number and weight of barrels,
+a shade of the tier's colour that deepens with the level, and a row of rank studs behind the
+housing, one to five, so every level reads as its own kind at a glance and its place in the tier
+can be counted. The light disc at the centre is kept free for the level number the engine prints.
 """
 from common import (OUT, circle, ellipse, rect, poly, path, group, linear, radial, ngon,
                     star_points, mix, shine, line)
@@ -15,8 +17,12 @@ TIERS = [
     ("#9b5ad6", "#5f2f93", "#dcb8f7", "#ff7bd5"),  # 16-20 arcane purple, pink glow
     ("#f4bb2e", "#b27710", "#ffe7a0", "#e8473b"),  # 21-25 royal gold, ruby trim
     ("#2fd6d1", "#12878c", "#b4fbf6", "#ff5fd2"),  # 26-30 crystal cyan, magenta glow
+    ("#e8e4f2", "#8a84a3", "#ffffff", "#34d1ff"),  # 31-35 white titan, ion blue
+    ("#2b2d3a", "#101118", "#6d7090", "#ff9f1c"),  # 36-40 obsidian, molten orange
 ]
-COUNTS = [1, 1, 2, 2, 3]
+COUNTS = [1, 2, 3, 2, 3]
+WIDTHS = [0, 0, -3, 5, 1]  # heavier twin barrels at the fourth level
+SHADES = [0.45, 0.2, 0.0, -0.2, -0.38]  # towards light (+) or dark (-)
 METAL, METAL_D, METAL_L = "#6f7485", "#454a5a", "#b9becb"
 
 
@@ -95,19 +101,22 @@ STYLES = [  # (drawer, barrel length, barrel width, spacing between barrels)
     (barrel_plasma, 41, 17, 19),
     (barrel_gatling, 45, 12, 16),
     (barrel_crystal, 42, 12, 15),
+    (barrel_plasma, 44, 15, 18),
+    (barrel_crystal, 45, 13, 15),
 ]
 
 
 def draw_tower(level):
     tier, sub = (level - 1) // 5 % len(TIERS), (level - 1) % 5
-    pal = TIERS[tier]
-    main, dark, light, acc = pal
+    main, dark, light, acc = TIERS[tier]
+    shade = SHADES[sub]
+    main = mix(main, light, shade) if shade > 0 else mix(main, dark, -shade)
+    pal = (main, dark, light, acc)
     r = 18.5 + tier * 1.1 + sub * 0.6
     drawer, length, bw, gap = STYLES[tier]
     length += sub * 0.6
     n = COUNTS[sub]
-    if sub == 1:
-        bw += 3
+    bw += WIDTHS[sub]
     ys = [(i - (n - 1) / 2) * gap for i in range(n)]
     defs = [radial("hull", [(0, light), (0.55, main), (1, dark)], 0.38, 0.35, 0.7),
             radial("ring", [(0.7, mix(dark, METAL, 0.45)), (1, mix(dark, METAL_D, 0.5))])]
@@ -123,6 +132,10 @@ def draw_tower(level):
         for s in (-1, 1):
             body.append(poly([(-r * 0.4, s * r * 0.75), (-r - 10, s * (r * 0.95 + 4)),
                               (-r - 4, s * r * 0.3)], dark))
+    # rank studs on the rear rim: one to five, the level's place inside its tier
+    for k in range(sub + 1):
+        a = 180 + (k - sub / 2) * 24
+        body.append(circle(*_polar(r + 6.5, a), 3.4, acc, OUT, 1.6))
     for y in ys:
         body.extend(drawer(y, length, bw, pal))
     pts = housing_points(sub, r)
@@ -173,7 +186,7 @@ def crate(art):
     art.ui("TowerBox", "towers/TowerBox.svg", w, w, body, pivot=(0.5, 0.5))
 
 
-def build(art, count=30):
+def build(art, count=len(TIERS) * 5):
     for lv in range(1, count + 1):
         defs, body, fire = draw_tower(lv)
         tier = (lv - 1) // 5
@@ -183,4 +196,4 @@ def build(art, count=30):
     crate(art)
 
 
-PROJECTILES = ["Cannon", "Rifle", "Rocket", "Plasma", "Gatling", "Crystal"]
+PROJECTILES = ["Cannon", "Rifle", "Rocket", "Plasma", "Gatling", "Crystal", "Plasma", "Crystal"]
