@@ -2,13 +2,19 @@
 // how a turret stands out while it is held.
 #include <algorithm>
 
+#include "board/tower_so.h"
 #include "board_fixture.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace BoardTest {
 namespace {
 
-const std::string L1 = "Tower_Lv1", L2 = "Tower_Lv2", L30 = "Tower_Lv30";
+const std::string L1 = "Tower_Lv1", L2 = "Tower_Lv2";
+// The highest kind of the shipped catalog, which has no merge.
+const std::string LTop =
+    "Tower_Lv" +
+    std::to_string(
+        Ostmere::LoadTowerCatalog(std::string(OSTMERE_SOURCE_ROOT) + "/data/towers.json").size());
 
 struct Point {
     enum Kind { Cell, Slot, Element } kind;
@@ -89,13 +95,13 @@ const DropCase kDrops[] = {
      {{{-1, 0}, L2}, {{0, 0}, L1}},
      {}},
     {"the highest kind swaps instead of merging",
-     {{{-1, 0}, L30}, {{0, 0}, L30}},
+     {{{-1, 0}, LTop}, {{0, 0}, LTop}},
      {},
      {-1, ""},
      false,
      AtCell(-1, 0),
      AtCell(0, 0),
-     {{{-1, 0}, L30}, {{0, 0}, L30}},
+     {{{-1, 0}, LTop}, {{0, 0}, LTop}},
      {}},
     {"own cell leaves it",
      {{{-1, 0}, L1}},
@@ -175,13 +181,13 @@ const DropCase kDrops[] = {
      {{0, L2}, {3, L1}}},
     {"bench highest kinds swap",
      {},
-     {{0, L30}, {3, L30}},
+     {{0, LTop}, {3, LTop}},
      {-1, ""},
      false,
      AtSlot(0),
      AtSlot(3),
      {},
-     {{0, L30}, {3, L30}}},
+     {{0, LTop}, {3, LTop}}},
     {"bench onto a boxed slot goes home",
      {},
      {{0, L1}},

@@ -316,13 +316,15 @@ TEST(BoardCatalog, LookUpsTakeTheFirstMatchAndMissesAnswerNothing) {
     EXPECT_EQ(c.CreateTowerByName("nope", 0, 0), nullptr);
 }
 
-TEST(BoardCatalog, ShippedDataHoldsThirtyKindsGrowingStronger) {
+// Damage may stop growing (at a cap, the attack rate carries on), fire power never does.
+TEST(BoardCatalog, ShippedDataHoldsThirtyKindsOrMoreGrowingStronger) {
     auto kinds = Ostmere::LoadTowerCatalog(std::string(OSTMERE_SOURCE_ROOT) + "/data/towers.json");
     ASSERT_GE(kinds.size(), 30u);
     for (std::size_t k = 1; k < kinds.size(); ++k) {
-        EXPECT_GT(kinds[k].damege, kinds[k - 1].damege);
-        EXPECT_GE(kinds[k].attackRate * static_cast<float>(kinds[k].damege),
-                  kinds[k - 1].attackRate * static_cast<float>(kinds[k - 1].damege));
+        SCOPED_TRACE(kinds[k].towerName);
+        EXPECT_GE(kinds[k].damege, kinds[k - 1].damege);
+        EXPECT_GT(kinds[k].attackRate * static_cast<double>(kinds[k].damege),
+                  kinds[k - 1].attackRate * static_cast<double>(kinds[k - 1].damege));
     }
 }
 

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Writes the balance numbers of data/towers.json, data/levels.json and data/army_bases.json.
+
+    python3 scripts/balance_data.py          # rewrite the three files in place
+    python3 scripts/balance_data.py --check  # exit 1 when the files differ from what it writes
+
+The game's rules fix how things grow (enemy health x1.6 a wave, x1.79 for a boss, damage x1.2 and
+x1.25, all saturating at the largest 32-bit number; prices x1.07 a purchase); what a designer
+chooses is written here, so that a tuning run changes one number and rewrites every file alike.
+
+How the curve is built:
+  * Enemy health reaches the 32-bit ceiling around wave 40 (a boss around 29). Until then the
+    turrets must keep up with x1.6 a wave, so damage grows steeply with the turret level; past it
+    damage stops at 1/4 of the ceiling (four shots a monster) and the attack rate carries on, so
+    the late levels are won by fire rate against ever larger, denser armies.
+  * Money follows the price of the next turret, which grows 7 % a purchase: the kill and win
+    rewards are a few prices a wave in all, so that a player buys a handful of turrets a wave and
+    money stays within the short money form (below 10^27, "Y") for twenty levels.
+  * Boss waves (5 and 10) bring bosses and a larger escort; a lost wave pays a consolation of a
+    price or two, enough to buy the turret that wins it next time.
+"""
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA = os.path.join(ROOT, "data")
+INT_MAX = 2**31 - 1
+
+# ---- turrets ----
+TOWER_KINDS = 40
+DAMAGE_START = 10
+EARLY_GROWTH, EARLY_LEVELS = 2.5, 8  # a level up to level 8, which the first purchases reach
+DAMAGE_GROWTH = 3.5          # a level after, until the cap
+DAMAGE_CAP = INT_MAX // 4 + 1  # four shots fell a monster at the health ceiling
+RATE_START, RATE_STEP = 1.0, 0.03  # shots a second: +0.03 a level while damage grows
+RATE_GROWTH_PAST_CAP = 1.08  # a level once damage is capped
+RANGE_START, RANGE_STEP = 3.1, 0.004
+BULLETS = ["Cannon", "Rifle", "Rocket", "Plasma", "Gatling", "Crystal", "Plasma", "Crystal"]
+
+# ---- levels ----
+LEVELS = 20
+WAVES = 10
+BOSS_WAVES = (5, 10)
+# Normal monsters in the first wave of each level; later waves bring up to 80 % more.
+FIRST_WAVE_NORMALS = [4, 4, 5, 6, 7, 9, 10, 11, 11, 11, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13]
+SPAWN_SECONDS = 16.0         # a wave's normals arrive over at most this long
+# A wave's kills pay about this many turret prices in all, by level: more in the first levels,
+# where the bosses grow fastest, less later, where every purchase still raises the prices to come.
+KILL_PRICES = [4.5] * 4 + [3.0] * 6 + [2.5] * 10
+WIN_PRICES, WIN_STEP = 0.5, 0.05  # win reward factor of the first wave and per wave after
+LOSE_PRICES = 3.0
+BOSS_ESCORT = 1.0            # a boss wave's escort, against an ordinary wave's army
+NORMAL_LOOKS = ["Chip", "Choon", "Wuppy", "Bobo", "Bob"]
+TANKER_LOOKS = ["Trashey", "Ben", "Jim", "Piky"]
+ASSASSIN_LOOKS = ["Pranker", "Neil", "Rambo", "Pewe"]
+BOSS_LOOKS = ["Gru", "Holk"]
+
+
+def towers():
+    out = []
+    damage, rate = float(DAMAGE_START), RATE_START
+    for lv in range(1, TOWER_KINDS + 1):
+        capped = damage >= DAMAGE_CAP
+        tier = (lv - 1) // 5
+        out.append({
+            "towerName": f"Tower_Lv{lv}",
+            "level": lv,
+            "visual": f"TowerModel_Lv{lv}",
+            "avatar": f"Tower_Lv{lv}",
+            "bullet": f"Bullet_{BULLETS[tier % len(BULLETS)]}",
+            "damege": int(min(round(damage), DAMAGE_CAP)),
+            "attackRange": round(RANGE_START + RANGE_STEP * (lv - 1), 3),
+            "attackRate": round(rate, 3),
+        })
+        if capped:
+            rate *= RATE_GROWTH_PAST_CAP
+        else:
+            rate += RATE_STEP
+        damage *= EARLY_GROWTH if lv < EARLY_LEVELS else DAMAGE_GROWTH
+    return {
+        "about": "The turret catalog: one kind per level, from level 1 up. Merging two turrets of a "
+                 "kind gives the kind one level up. Written by scripts/balance_data.py: damage doubles "
+                 f"a level up to level {EARLY_LEVELS}, then grows {DAMAGE_GROWTH}-fold a level up to {DAMAGE_CAP} (four shots fell a monster at "
+                 "the 32-bit health ceiling), then the attack rate grows "
+                 f"{round((RATE_GROWTH_PAST_CAP - 1) * 100)} % a level.",
+        "towers": out,
+    }
+
+
+def wave(level, w):
+    boss = w in BOSS_WAVES
+    normals = FIRST_WAVE_NORMALS[level - 1] * (1 + 0.8 * (w - 1) / (WAVES - 1))
+    if boss:
+        normals *= BOSS_ESCORT
+    normals = max(1, round(normals))
+    k = level + w
+    armies = []
+    delay = round(min(1.38, SPAWN_SECONDS / normals), 3)
+    armies.append(("Normal", NORMAL_LOOKS[k % len(NORMAL_LOOKS)], normals, 1.0, delay))
+    if w >= 3:
+        tankers = max(1, round(normals * 0.2))
+        armies.append(("Tanker", TANKER_LOOKS[k % len(TANKER_LOOKS)], tankers, 4.0,
+                       round(min(2.5, SPAWN_SECONDS / tankers), 3)))
+    if w >= 4 and not boss:
+        assassins = max(2, round(normals * (0.22 if level <= 10 else 0.15)))
+        armies.append(("Assassin", ASSASSIN_LOOKS[k % len(ASSASSIN_LOOKS)], assassins, 6.0,
+                       round(min(1.2, SPAWN_SECONDS / assassins), 3)))
+    if boss:
+        bosses = 1 + (1 if w == 10 and level > 4 else 0) + (1 if level > 15 else 0)
+        armies.append(("Boss", BOSS_LOOKS[(level + w // 10) % len(BOSS_LOOKS)], bosses, 8.0, 4.0))
+    paid = sum(a[2] * (15 if a[0] == "Boss" else 1) for a in armies)
+    return {
+        "enemyArmies": [{"enemyType": t, "enemyVisualName": look, "amount": n,
+                         "startDelay": start, "delayTime": d} for t, look, n, start, d in armies],
+        "rewardWin": round(WIN_PRICES + WIN_STEP * (w - 1), 3),
+        "rewardLose": LOSE_PRICES,
+        "timeMiddleWave": round(3 + 0.7 * (w - 1) + 0.2 * (level - 1), 2),
+        "constEarn": round(KILL_PRICES[level - 1] / paid, 4),
+    }
+
+
+def levels():
+    return {
+        "about": "Levels in order (level n is entry n-1), ten waves each; waves 5 and 10 bring "
+                 "bosses. Times in seconds of game time; rewardWin and rewardLose are factors of "
+                 "the turret price, constEarn the base of the kill reward (a wave's kills pay a few "
+                 "prices in all). Written by scripts/balance_data.py.",
+        "levels": [{"level": lv, "waves": [wave(lv, w) for w in range(1, WAVES + 1)]}
+                   for lv in range(1, LEVELS + 1)],
+    }
+
+
+def write(name, doc, check):
+    path = os.path.join(DATA, name)
+    text = json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+    if check:
+        with open(path, encoding="utf-8") as f:
+            return f.read() == text
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return True
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    same = all([write("towers.json", towers(), check), write("levels.json", levels(), check)])
+    if check and not same:
+        print("balance_data: data/*.json differ from scripts/balance_data.py", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
