@@ -95,9 +95,11 @@ void UiHandler::GiveBackTimeScale() {
                 next = p;
         }
     auto& clock = runtime().time();
-    if (next)
-        next->currentTimeScale = currentTimeScale;
-    else if (currentTimeScale != 0 || clock.timeScale() == 0)
+    if (next) {
+        // Only a 0 that this panel's pause gave it: one that found the game running (a dialog had
+        // lifted the pause meanwhile) keeps what it found.
+        if (next->currentTimeScale == 0) next->currentTimeScale = currentTimeScale;
+    } else if (currentTimeScale != 0 || clock.timeScale() == 0)
         clock.SetTimeScale(currentTimeScale);
     // Otherwise the pause this panel found (a dialog's, an ad's) was lifted while it was up: the
     // battle runs on rather than freezing for good with nobody left to resume it.

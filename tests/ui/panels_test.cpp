@@ -122,6 +122,18 @@ TEST_F(PanelTest, APauseLiftedUnderAPanelStaysLifted) {
     rt->time().SetTimeScale(1);
     preview.TurnOff();
     EXPECT_EQ(Scale(), 1);
+
+    // The same with a second panel opened over the first after the dialog resumed the game: the
+    // first closing first hands its 0 on to nobody, and the last one resumes the game.
+    TestPanel& monster = Panel("Monster");
+    rt->time().SetTimeScale(0);
+    preview.TurnOn();
+    rt->time().SetTimeScale(1);
+    monster.TurnOn();
+    preview.TurnOff();
+    EXPECT_EQ(Scale(), 0);
+    monster.TurnOff();
+    EXPECT_EQ(Scale(), 1);
 }
 
 TEST_F(PanelTest, UiActionSlidesFromTheUntouchedPlaceAndBack) {
