@@ -1,12 +1,15 @@
 #include "app/bench/stress.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
@@ -70,6 +73,30 @@ PixelDifference Compare(const std::vector<std::uint32_t>& a, const std::vector<s
         }
     }
     return d;
+}
+
+// What the process holds now, in megabytes (0 where /proc is missing): in all, and of it the
+// pages of mapped files (the libraries' code, shared with every other process using them).
+struct Resident {
+    double all = 0, files = 0;
+};
+
+Resident ResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    Resident r;
+    auto mb = [](const std::string& l) { return std::stod(l.substr(l.find(':') + 1)) / 1024.0; };
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) r.all = mb(line);
+        if (line.rfind("RssFile:", 0) == 0) r.files = mb(line);
+    }
+    return r;
+}
+
+// The C heap in use (malloc'd and not freed), in megabytes: ours, SDL's and Mesa's, which keeps
+// llvmpipe's textures and compiled shaders there.
+double HeapMb() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
 double PeakRssMb() {
@@ -152,8 +179,10 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     app.headless = true;
     app.quietLog = true;
 
+    const Resident startMb = ResidentMb();
     std::string error;
     auto fe = App::FrontEnd::CreateHeadless(540, 960, error, app.resourceRoot / "assets");
+    const Resident rendererMb = ResidentMb();
     if (!fe) {
         err << "ostmere: --bench needs a renderer: " << error << "\n";
         return 1;
@@ -217,6 +246,8 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         bareFrame();
     }
     const int drawCalls = fe->renderer().stats().drawCalls;
+    const Resident battleMb = ResidentMb();
+    const double battleHeapMb = HeapMb();
 
     // ---- the same battle, its pixels counted ----
     std::vector<double> overdraw, blended, world;
@@ -315,7 +346,19 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         "worst {}; budget 0: {}); the card's opening made {}\n",
         allocsPerFrame, allocatingFrames, kBattleFrames, worstFrameAllocs,
         verdict(battleAllocs == 0), cardAllocs);
-    out << fmt::format("peak resident memory {:.1f} MB\n", rss);
+    const App::Renderer& rd = fe->renderer();
+    const double artMb = static_cast<double>(rd.artTextureBytes()) / (1024.0 * 1024.0);
+    const double glyphMb =
+        static_cast<double>(rd.glyphPages() * App::AtlasPage::kSize * App::AtlasPage::kSize * 4) /
+        (1024.0 * 1024.0);
+    out << fmt::format(
+        "peak resident memory {:.1f} MB: {:.1f} before the renderer, {:.1f} once it started (SDL, "
+        "Mesa, LLVM; {:.1f} of it the libraries' code, shared); in the battle {:.1f}, of it "
+        "libraries' code {:.1f}, heap {:.1f} (textures of the drawings {:.1f} on {} atlas pages "
+        "and their own, glyph pages {:.1f}, a frame read back {:.1f})\n",
+        rss, startMb.all, rendererMb.all, rendererMb.files, battleMb.all, battleMb.files,
+        battleHeapMb, artMb, rd.artPages(), glyphMb,
+        static_cast<double>(timer.width()) * timer.height() * 4 / (1024.0 * 1024.0));
     out << fmt::format(
         "simulation, drawing off: {:.0f} game seconds per real second ({} frames of 1/60 s in "
         "{:.3f} s)\n",
@@ -332,6 +375,10 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     j["culling_changed_pixels"] = cullDiff.pixels;
     j["allocs_per_frame"] = allocsPerFrame;
     j["peak_rss_mb"] = rss;
+    j["battle_rss_mb"] = battleMb.all;
+    j["library_code_mb"] = battleMb.files;
+    j["heap_mb"] = battleHeapMb;
+    j["art_texture_mb"] = artMb;
     j["sim_speed"] = simSpeed;
     out << j.dump() << "\n";
     return cardOpen ? 0 : 1;

@@ -268,6 +268,20 @@ bool ArtLibrary::Store(SDL_Surface* surface, ArtTexture& out) {
     return true;
 }
 
+std::size_t ArtLibrary::TextureBytes() const {
+    auto bytes = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    };
+    std::size_t total = 0;
+    for (const Page& p : pages_)
+        total += bytes(p.texture.get());
+    for (const TexturePtr& t : ownTextures_)
+        total += bytes(t.get());
+    return total + bytes(placeholder_.get()) + bytes(softDot_.get()) + bytes(white_.get());
+}
+
 ArtTexture ArtLibrary::SoftDot() {
     constexpr int n = 64;
     if (!softDot_) {

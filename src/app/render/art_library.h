@@ -78,6 +78,9 @@ class ArtLibrary {
     int generation() const { return generation_; }
 
     static int Bucket(float pixels);
+    // Bytes of the textures the drawings are kept in: atlas pages and drawings of their own.
+    std::size_t TextureBytes() const;
+    std::size_t pageCount() const { return pages_.size(); }
 
   private:
     struct Source {

@@ -1,6 +1,7 @@
 #include "app/render/occlusion_culler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Ostmere::App {
@@ -20,15 +21,21 @@ SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
 
 // One Sutherland-Hodgman step: keeps the part of the polygon where side(v) >= 0, side being
 // linear along the edges.
+// A triangle cut by up to four half-planes has at most seven corners.
+struct Poly {
+    SDL_Vertex v[8];
+    int n = 0;
+};
+
 template <class Side>
-void ClipAgainst(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out, Side side) {
-    out.clear();
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const SDL_Vertex& a = in[i];
-        const SDL_Vertex& b = in[(i + 1) % in.size()];
+void ClipAgainst(const Poly& in, Poly& out, Side side) {
+    out.n = 0;
+    for (int i = 0; i < in.n; ++i) {
+        const SDL_Vertex& a = in.v[i];
+        const SDL_Vertex& b = in.v[i + 1 < in.n ? i + 1 : 0];
         const float sa = side(a), sb = side(b);
-        if (sa >= 0) out.push_back(a);
-        if ((sa >= 0) != (sb >= 0)) out.push_back(Lerp(a, b, sa / (sa - sb)));
+        if (sa >= 0) out.v[out.n++] = a;
+        if ((sa >= 0) != (sb >= 0)) out.v[out.n++] = Lerp(a, b, sa / (sa - sb));
     }
 }
 
@@ -39,6 +46,43 @@ SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 }  // namespace
+
+void OcclusionCuller::Cover(int ty, int a, int b) {
+    std::uint64_t* row = &covered_[static_cast<std::size_t>(ty) * words_];
+    for (int w = a >> 6; w <= b >> 6; ++w) {
+        const int lo = std::max(a, w * 64) - w * 64, hi = std::min(b, w * 64 + 63) - w * 64;
+        const std::uint64_t bits =
+            (hi == 63 ? ~0ull : ((1ull << (hi + 1)) - 1)) & ~((1ull << lo) - 1);
+        row[w] |= bits;
+    }
+}
+
+int OcclusionCuller::Next(int ty, int x, int end, bool covered) const {
+    const std::uint64_t* row = &covered_[static_cast<std::size_t>(ty) * words_];
+    int w = x >> 6;
+    std::uint64_t bits = (covered ? row[w] : ~row[w]) & (~0ull << (x & 63));
+    while (bits == 0) {
+        if (++w * 64 > end) return end + 1;
+        bits = covered ? row[w] : ~row[w];
+    }
+    return std::min(end + 1, w * 64 + std::countr_zero(bits));
+}
+
+void OcclusionCuller::SwallowOverlaps(std::size_t& i) {
+    // A piece drawn twice would blend twice: piece i swallows every piece it overlaps, until
+    // it overlaps none.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t k = 0; k < pieces_.size(); ++k)
+            if (k != i && Overlap(pieces_[k], pieces_[i])) {
+                pieces_[i] = Merged(pieces_[i], pieces_[k]);
+                pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(k));
+                if (k < i) --i;
+                grew = true;
+                break;
+            }
+    }
+}
 
 void OcclusionCuller::Mark(const Occluder& o, const SDL_Rect& clip) {
     const Engine::Vec2* c = o.corners;
@@ -93,11 +137,10 @@ void OcclusionCuller::Mark(const Occluder& o, const SDL_Rect& clip) {
         // Tiles whose first and last pixel centres lie within lo..hi.
         int a = static_cast<int>(std::ceil(lo - 0.5f - static_cast<float>(target_.x)));
         a = std::max(tx0, (a + kTile - 1) / kTile);
-        for (int tx = a; tx <= tx1; ++tx) {
-            const int px1 = std::min(target_.x + (tx + 1) * kTile, target_.x + target_.w);
-            if (px1 - 0.5f > hi) break;
-            covered_[ty * cols_ + tx] = 1;
-        }
+        int b = a - 1;
+        while (b < tx1 && std::min(target_.x + (b + 2) * kTile, target_.x + target_.w) - 0.5f <= hi)
+            ++b;
+        if (b >= a) Cover(ty, a, b);
     }
 }
 
@@ -108,7 +151,8 @@ void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_V
     target_ = target;
     cols_ = std::max(0, (target.w + kTile - 1) / kTile);
     rows_ = std::max(0, (target.h + kTile - 1) / kTile);
-    covered_.assign(static_cast<std::size_t>(cols_) * rows_, 0);
+    words_ = (cols_ + 63) / 64;
+    covered_.assign(static_cast<std::size_t>(words_) * rows_, 0);
     if (cols_ == 0 || rows_ == 0) return;
     for (std::size_t k = prims.size(); k-- > 0;) {
         FramePrimitive& p = prims[k];
@@ -141,16 +185,16 @@ void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_V
         open_.clear();
         bool hidden = false;
         for (int ty = ty0; ty <= ty1; ++ty) {
-            int a = tx1 + 1, b = tx0 - 1, gapAt = -1, gap = 0, last = -1;
-            for (int tx = tx0; tx <= tx1; ++tx) {
-                if (Covered(tx, ty)) continue;
-                if (last >= 0 && tx - last - 1 > gap) {
-                    gap = tx - last - 1;
-                    gapAt = last;
+            int a = tx1 + 1, b = tx0 - 1, gapAt = -1, gap = 0;
+            ForEachVisibleRun(ty, tx0, tx1, [&](int from, int to) {
+                if (a > tx1) {
+                    a = from;
+                } else if (from - b - 1 > gap) {
+                    gap = from - b - 1;
+                    gapAt = b;
                 }
-                a = std::min(a, tx);
-                b = last = tx;
-            }
+                b = to;
+            });
             if (b < a || a != tx0 || b != tx1 || gap > 0) hidden = true;
             Piece spans[2];
             int n = 0;
@@ -165,10 +209,15 @@ void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_V
             next_open_.clear();
             for (int i = 0; i < n; ++i) {
                 std::size_t found = pieces_.size();
+                // A tile either way still continues the piece: outlines slope, and a piece a
+                // row would only be merged again below at greater cost.
                 for (std::size_t k : open_)
-                    if (pieces_[k].tx0 == spans[i].tx0 && pieces_[k].tx1 == spans[i].tx1) found = k;
+                    if (std::abs(pieces_[k].tx0 - spans[i].tx0) <= 1 &&
+                        std::abs(pieces_[k].tx1 - spans[i].tx1) <= 1)
+                        found = k;
                 if (found < pieces_.size()) {
-                    pieces_[found].ty1 = ty;
+                    Piece& grown = pieces_[found];
+                    grown = Merged(grown, spans[i]);
                 } else {
                     found = pieces_.size();
                     pieces_.push_back(spans[i]);
@@ -177,6 +226,9 @@ void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_V
             }
             open_.swap(next_open_);
         }
+        // Pieces grown row by row may reach into their neighbours.
+        for (std::size_t i = 0; i < pieces_.size(); ++i)
+            SwallowOverlaps(i);
         if (pieces_.empty()) {
             p.vertexCount = p.indexCount = 0;
             ++dropped_;
@@ -207,20 +259,21 @@ void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_V
                     }
                 pieces_[bi] = Merged(pieces_[bi], pieces_[bj]);
                 pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(bj));
-                // A piece drawn twice would blend twice: the joint box swallows every piece it
-                // now overlaps, until none does.
-                for (bool grew = true; grew;) {
-                    grew = false;
-                    for (std::size_t k = 0; k < pieces_.size(); ++k)
-                        if (k != bi && Overlap(pieces_[k], pieces_[bi])) {
-                            pieces_[bi] = Merged(pieces_[bi], pieces_[k]);
-                            pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(k));
-                            if (k < bi) --bi;
-                            grew = true;
-                            break;
-                        }
-                }
+                SwallowOverlaps(bi);
             }
+        }
+        long long kept = 0;
+        for (const Piece& piece : pieces_) {
+            const int w = std::min(px1, target_.x + (piece.tx1 + 1) * kTile) -
+                          std::max(px0, target_.x + piece.tx0 * kTile);
+            const int h = std::min(py1, target_.y + (piece.ty1 + 1) * kTile) -
+                          std::max(py0, target_.y + piece.ty0 * kTile);
+            kept += static_cast<long long>(w) * h;
+        }
+        const long long box = static_cast<long long>(px1 - px0) * (py1 - py0);
+        // A cut costs the time of clipping and of drawing its new triangles: only worth it when
+        // it saves a good many pixels.
+        if (hidden && box - kept >= std::max(kLeastSaving, box / 16)) {
             // Cut on pixel edges, which no pixel centre lies on: the pieces draw exactly the
             // kept pixels of the triangles.
             const int firstVertex = static_cast<int>(vertices.size());
@@ -233,21 +286,32 @@ void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_V
                 const float fy1 =
                     static_cast<float>(std::min(py1, target_.y + (piece.ty1 + 1) * kTile));
                 for (int t = 0; t + 2 < p.indexCount; t += 3) {
-                    poly_.clear();
-                    for (int j = 0; j < 3; ++j)
-                        poly_.push_back(vertices[p.firstVertex + indices[p.firstIndex + t + j]]);
-                    ClipAgainst(poly_, next_,
-                                [&](const SDL_Vertex& v) { return v.position.x - fx0; });
-                    ClipAgainst(next_, poly_,
-                                [&](const SDL_Vertex& v) { return fx1 - v.position.x; });
-                    ClipAgainst(poly_, next_,
-                                [&](const SDL_Vertex& v) { return v.position.y - fy0; });
-                    ClipAgainst(next_, poly_,
-                                [&](const SDL_Vertex& v) { return fy1 - v.position.y; });
-                    if (poly_.size() < 3) continue;
+                    Poly poly, next;
+                    float tx0 = 1e30f, ty0 = 1e30f, tx1 = -1e30f, ty1 = -1e30f;
+                    for (int j = 0; j < 3; ++j) {
+                        const SDL_Vertex& v =
+                            vertices[p.firstVertex + indices[p.firstIndex + t + j]];
+                        poly.v[poly.n++] = v;
+                        tx0 = std::min(tx0, v.position.x);
+                        tx1 = std::max(tx1, v.position.x);
+                        ty0 = std::min(ty0, v.position.y);
+                        ty1 = std::max(ty1, v.position.y);
+                    }
+                    if (tx1 <= fx0 || tx0 >= fx1 || ty1 <= fy0 || ty0 >= fy1) continue;
+                    if (tx0 < fx0 || tx1 > fx1 || ty0 < fy0 || ty1 > fy1) {
+                        ClipAgainst(poly, next,
+                                    [&](const SDL_Vertex& v) { return v.position.x - fx0; });
+                        ClipAgainst(next, poly,
+                                    [&](const SDL_Vertex& v) { return fx1 - v.position.x; });
+                        ClipAgainst(poly, next,
+                                    [&](const SDL_Vertex& v) { return v.position.y - fy0; });
+                        ClipAgainst(next, poly,
+                                    [&](const SDL_Vertex& v) { return fy1 - v.position.y; });
+                    }
+                    if (poly.n < 3) continue;
                     const int base = static_cast<int>(vertices.size()) - firstVertex;
-                    vertices.insert(vertices.end(), poly_.begin(), poly_.end());
-                    for (int j = 1; j + 1 < static_cast<int>(poly_.size()); ++j)
+                    vertices.insert(vertices.end(), poly.v, poly.v + poly.n);
+                    for (int j = 1; j + 1 < poly.n; ++j)
                         for (int v : {0, j, j + 1})
                             indices.push_back(base + v);
                 }

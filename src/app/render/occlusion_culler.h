@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -50,6 +51,7 @@ class OcclusionCuller {
     // A drawing may be cut into one piece for every so many pixels of its box, within limits.
     static constexpr long long kPixelsPerPiece = 4096, kFewestPieces = 3, kMostPieces = 24;
     static constexpr std::size_t kPairwiseUpTo = 48;
+    static constexpr long long kLeastSaving = 256;  // pixels a cut must leave out
     struct Piece {
         int tx0, ty0, tx1, ty1;  // tiles, inclusive
         long long Tiles() const { return static_cast<long long>(tx1 - tx0 + 1) * (ty1 - ty0 + 1); }
@@ -61,13 +63,27 @@ class OcclusionCuller {
     static bool Overlap(const Piece& a, const Piece& b) {
         return a.tx0 <= b.tx1 && b.tx0 <= a.tx1 && a.ty0 <= b.ty1 && b.ty0 <= a.ty1;
     }
-    bool Covered(int tx, int ty) const { return covered_[ty * cols_ + tx] != 0; }
+    // One bit a tile, a row of words a tile row.
+    void Cover(int ty, int a, int b);  // tiles a..b of the row
+    // The first tile from x on (up to end, else end + 1) that is covered (or not).
+    int Next(int ty, int x, int end, bool covered) const;
+    // Calls visit(from, to) for each run of uncovered tiles within a..b of the row.
+    template <class Visit>
+    void ForEachVisibleRun(int ty, int a, int b, Visit visit) const {
+        for (int x = Next(ty, a, b, false); x <= b;) {
+            const int end = Next(ty, x, b, true);
+            visit(x, end - 1);
+            if (end > b) break;
+            x = Next(ty, end, b, false);
+        }
+    }
     void Mark(const Occluder& o, const SDL_Rect& clip);
+    void SwallowOverlaps(std::size_t& i);
 
     int cols_ = 0, rows_ = 0;
     SDL_Rect target_{0, 0, 0, 0};
-    std::vector<unsigned char> covered_;
-    std::vector<SDL_Vertex> poly_, next_;
+    int words_ = 0;
+    std::vector<std::uint64_t> covered_;
     std::vector<Piece> pieces_;
     std::vector<std::size_t> open_, next_open_;
     int dropped_ = 0, cut_ = 0;

@@ -62,6 +62,9 @@ class Renderer {
     TtfTextLayout* layout() { return layout_.get(); }
     SDL_Renderer* sdl() const { return renderer_; }
     const RenderStats& stats() const { return stats_; }
+    std::size_t artTextureBytes() const { return art_.TextureBytes(); }
+    std::size_t artPages() const { return art_.pageCount(); }
+    std::size_t glyphPages() const { return texts_.pages(); }
     // Counts the pixels each frame's triangles cover, into stats().covered.
     void CountOverdraw(bool on) { batch_.CountCoverage(on); }
     // Leaves out what opaque drawings in front hide (on unless switched off to compare).
