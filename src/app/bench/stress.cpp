@@ -43,7 +43,8 @@ constexpr int kCardFrames = 360;  // the win card's opening and then the open ca
 constexpr int kSimFrames = 1800;
 // Counted in frames of their own after the timed ones, so the counting costs no timed frame.
 constexpr int kCountedFrames = 120;
-constexpr double kOverdrawBudget = 3.0;  // screens of the canvas a battle frame covers
+constexpr double kOverdrawBudget = 3.0;   // screens of the canvas a battle frame covers
+constexpr double kSimSpeedBudget = 1000;  // game seconds per real second, nothing drawn
 
 struct Spread {
     double median = 0, p99 = 0;
@@ -361,8 +362,8 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         static_cast<double>(timer.width()) * timer.height() * 4 / (1024.0 * 1024.0));
     out << fmt::format(
         "simulation, drawing off: {:.0f} game seconds per real second ({} frames of 1/60 s in "
-        "{:.3f} s)\n",
-        simSpeed, kSimFrames, simSeconds);
+        "{:.3f} s; budget >= {:.0f}: {})\n",
+        simSpeed, kSimFrames, simSeconds, kSimSpeedBudget, verdict(simSpeed >= kSimSpeedBudget));
     nlohmann::json j;
     j["logic_ms_median"] = l.median;
     j["logic_ms_p99"] = l.p99;
