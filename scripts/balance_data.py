@@ -48,7 +48,7 @@ FIRST_WAVE_NORMALS = [4, 4, 5, 6, 7, 9, 10, 11, 11, 11, 10, 10, 10, 10, 11, 11, 
 SPAWN_SECONDS = 16.0         # a wave's normals arrive over at most this long
 # A wave's kills pay about this many turret prices in all, by level: more in the first levels,
 # where the bosses grow fastest, less later, where every purchase still raises the prices to come.
-KILL_PRICES = [4.5] * 4 + [3.0] * 6 + [2.0] * 10
+KILL_PRICES = [4.5] * 4 + [2.6] * 6 + [2.0] * 10
 WIN_PRICES, WIN_STEP = 0.5, 0.05  # win reward factor of the first wave and per wave after
 LOSE_PRICES = 3.0
 BOSS_ESCORT = 1.0            # a boss wave's escort, against an ordinary wave's army
