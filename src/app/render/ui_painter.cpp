@@ -89,6 +89,30 @@ void UiPainter::HideUnder(const Frame& f, const ArtTexture& tex, float lx0, floa
     }
 }
 
+void UiPainter::Whole(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1,
+                      float ly1, SDL_Color c) {
+    if (tex.outline.count < 3 || lx1 <= lx0 || ly1 <= ly0) {
+        // The covered box only: the rest of the drawing is transparent.
+        const float x0 = lx0 + tex.contentLeft * (lx1 - lx0);
+        const float x1 = lx0 + tex.contentRight * (lx1 - lx0);
+        const float y1 = ly1 - tex.contentTop * (ly1 - ly0);
+        const float y0 = ly1 - tex.contentBottom * (ly1 - ly0);
+        HideUnder(f, tex, lx0, ly0, lx1, ly1, 0, 0, 1, 1, c);
+        Piece(f, tex.texture, x0, y0, x1, y1, tex.U(tex.contentLeft), tex.V(tex.contentTop),
+              tex.U(tex.contentRight), tex.V(tex.contentBottom), c);
+        return;
+    }
+    // The tight polygon around the covered pixels, as world sprites are drawn.
+    Vec2 pts[kMaxOutlinePoints], uv[kMaxOutlinePoints];
+    for (int i = 0; i < tex.outline.count; ++i) {
+        const Vec2 fr = tex.outline.points[i];
+        pts[i] = f({lx0 + fr.x * (lx1 - lx0), ly1 - fr.y * (ly1 - ly0)});
+        uv[i] = {tex.U(fr.x), tex.V(fr.y)};
+    }
+    HideUnder(f, tex, lx0, ly0, lx1, ly1, 0, 0, 1, 1, c);
+    r_.batch().Polygon(tex.texture, pts, uv, tex.outline.count, c);
+}
+
 void UiPainter::PieceArt(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1,
                          float ly1, float u0, float v0, float u1, float v1, SDL_Color c) {
     HideUnder(f, tex, lx0, ly0, lx1, ly1, u0, v0, u1, v1, c);
@@ -262,7 +286,7 @@ void UiPainter::DrawSprite(const Engine::Image& img, const Frame& f, const Engin
 
     switch (img.type) {
         case Engine::Image::Type::Simple:
-            PieceArt(f, tex, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
+            Whole(f, tex, bx0, by0, bx1, by1, col);
             return;
         case Engine::Image::Type::Sliced:
             DrawSliced(img, f, tex, entry, natural, box, col);
@@ -278,7 +302,7 @@ void UiPainter::DrawSprite(const Engine::Image& img, const Frame& f, const Engin
         return;
     }
     if (t >= 1) {
-        PieceArt(f, tex, bx0, by0, bx1, by1, 0, 0, 1, 1, col);
+        Whole(f, tex, bx0, by0, bx1, by1, col);
         return;
     }
     DrawRadial(img, f, tex, box, t, col);

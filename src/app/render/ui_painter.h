@@ -78,6 +78,9 @@ class UiPainter {
     // interiors of `tex` that fall inside u0..u1, v0..v1, on the piece's local rectangle.
     void HideUnder(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1,
                    float ly1, float u0, float v0, float u1, float v1, SDL_Color c);
+    // A whole drawing on the local rectangle, drawn as its tight outline (or covered box).
+    void Whole(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1, float ly1,
+               SDL_Color c);
     void PieceArt(const Frame& f, const ArtTexture& tex, float lx0, float ly0, float lx1, float ly1,
                   float u0, float v0, float u1, float v1, SDL_Color c);
     void Piece(const Frame& f, SDL_Texture* tex, float lx0, float ly0, float lx1, float ly1,
