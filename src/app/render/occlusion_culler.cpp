@@ -13,9 +13,13 @@ SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
     auto byte = [&](Uint8 u, Uint8 v) {
         return static_cast<Uint8>(mix(static_cast<float>(u), static_cast<float>(v)) + 0.5f);
     };
+    // A drawing's corners nearly always share one tint.
+    const bool same = a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+                      a.color.a == b.color.a;
     return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
-            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
-             byte(a.color.a, b.color.a)},
+            same ? a.color
+                 : SDL_Color{byte(a.color.r, b.color.r), byte(a.color.g, b.color.g),
+                             byte(a.color.b, b.color.b), byte(a.color.a, b.color.a)},
             {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
 }
 
