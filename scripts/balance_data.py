@@ -8,16 +8,23 @@ The game's rules fix how things grow (enemy health x1.6 a wave, x1.79 for a boss
 x1.25, all saturating at the largest 32-bit number; prices x1.07 a purchase); what a designer
 chooses is written here, so that a tuning run changes one number and rewrites every file alike.
 
-How the curve is built:
-  * Enemy health reaches the 32-bit ceiling around wave 40 (a boss around 29). Until then the
-    turrets must keep up with x1.6 a wave, so damage grows steeply with the turret level; past it
-    damage stops at 1/4 of the ceiling (four shots a monster) and the attack rate carries on, so
-    the late levels are won by fire rate against ever larger, denser armies.
-  * Money follows the price of the next turret, which grows 7 % a purchase: the kill and win
-    rewards are a few prices a wave in all, so that a player buys a handful of turrets a wave and
-    money stays within the short money form (below 10^27, "Y") for twenty levels.
-  * Boss waves (5 and 10) bring bosses and a larger escort; a lost wave pays a consolation of a
-    price or two, enough to buy the turret that wins it next time.
+How the curve is built (measured over 300 waves, the least in which a player who loses every
+level a few times can finish level 20):
+  * Enemy health reaches the 32-bit ceiling around wave 40 (a boss a few waves earlier). Until
+    then the turrets must keep up with x1.6 a wave, so damage grows steeply with the turret level
+    (x4, then x5) and reaches its cap by level 14; past it damage stops at half the ceiling (two
+    shots a monster) and the attack rate carries on, so the late levels are won by fire rate.
+  * Enemy blows grow x1.2 a wave (x1.25 a boss) and, from about wave 110 on, fell any base with
+    one blow. The base's health grows nearly as fast as a blow over the few waves an upgrade
+    lasts, so the middle levels are lost by many leaks, not by one, and the one-blow levels from
+    12 on bring smaller armies than level 11 instead.
+  * Money follows the price of the next turret, which grows 7 % a purchase, so its size is set by
+    the number of purchases: the rewards are about two or three prices a wave in all, so that
+    money stays within what the money counter shows in six characters (999.9Q) for 300 waves.
+    Win rewards are small and a lost wave pays two prices: the ad-doubled claims, the balloon and
+    the free offers already carry a player who watches ads, and the consolation is what lets a
+    player without ads buy the turret that wins the wave next time.
+  * Boss waves (5 and 10) bring bosses and an escort as large as an ordinary wave's army.
 """
 import json
 import math
@@ -31,11 +38,11 @@ INT_MAX = 2**31 - 1
 # ---- turrets ----
 TOWER_KINDS = 40
 DAMAGE_START = 10
-EARLY_GROWTH, EARLY_LEVELS = 2.5, 8  # a level up to level 8, which the first purchases reach
-DAMAGE_GROWTH = 3.5          # a level after, until the cap
-DAMAGE_CAP = INT_MAX // 4 + 1  # four shots fell a monster at the health ceiling
+EARLY_GROWTH, EARLY_LEVELS = 4.0, 8  # a level up to level 8, which the first purchases reach
+DAMAGE_GROWTH = 5.0          # a level after, until the cap
+DAMAGE_CAP = INT_MAX // 2 + 1  # two shots fell a monster at the health ceiling
 RATE_START, RATE_STEP = 1.0, 0.03  # shots a second: +0.03 a level while damage grows
-RATE_GROWTH_PAST_CAP = 1.08  # a level once damage is capped
+RATE_GROWTH_PAST_CAP = 1.13  # a level once damage is capped
 RANGE_START, RANGE_STEP = 3.1, 0.004
 BULLETS = ["Cannon", "Rifle", "Rocket", "Plasma", "Gatling", "Crystal", "Plasma", "Crystal"]
 
@@ -44,18 +51,27 @@ LEVELS = 20
 WAVES = 10
 BOSS_WAVES = (5, 10)
 # Normal monsters in the first wave of each level; later waves bring up to 80 % more.
-FIRST_WAVE_NORMALS = [4, 4, 5, 6, 7, 9, 10, 11, 11, 11, 10, 10, 10, 10, 11, 11, 11, 12, 12, 12]
-SPAWN_SECONDS = 16.0         # a wave's normals arrive over at most this long
+FIRST_WAVE_NORMALS = [4, 4, 4, 6, 5, 6, 7, 8, 8, 7, 6, 5, 5, 6, 6, 7, 7, 7, 7, 7]
+SPAWN_SECONDS = 12.0         # a wave's normals arrive over at most this long
 # A wave's kills pay about this many turret prices in all, by level: more in the first levels,
-# where the bosses grow fastest, less later, where every purchase still raises the prices to come.
-KILL_PRICES = [4.5] * 4 + [2.6] * 6 + [2.0] * 10
-WIN_PRICES, WIN_STEP = 0.5, 0.05  # win reward factor of the first wave and per wave after
-LOSE_PRICES = 3.0
+# where enemy health still grows x1.6 a wave, less later, where every purchase still raises the
+# prices to come and the money counter has to hold them for 300 waves.
+KILL_PRICES = [4.2] * 4 + [1.7] * 6 + [1.1] * 10
+WIN_PRICES, WIN_STEP = 0.1, 0.01  # win reward factor of the first wave and per wave after
+LOSE_PRICES = 2.0
 BOSS_ESCORT = 1.0            # a boss wave's escort, against an ordinary wave's army
 NORMAL_LOOKS = ["Chip", "Choon", "Wuppy", "Bobo", "Bob"]
 TANKER_LOOKS = ["Trashey", "Ben", "Jim", "Piky"]
 ASSASSIN_LOOKS = ["Pranker", "Neil", "Rambo", "Pewe"]
 BOSS_LOOKS = ["Gru", "Holk"]
+
+# ---- base levels ----
+BASE_LEVELS = 35
+BASE_HEALTH_START = 500
+BASE_HEALTH_GROWTH = 1.8     # a level up to BASE_STEEP_LEVELS: a little short of the x2.07 that
+BASE_STEEP_LEVELS = 26       # four waves add to a monster's blow, so each upgrade holds for a while
+BASE_PRICE_START, BASE_PRICE_GROWTH = 200, 4
+BASE_HEALTH_TOP = 2_000_000_000  # the most the game accepts for a base
 
 
 def towers():
@@ -132,6 +148,34 @@ def levels():
     }
 
 
+def bases():
+    out = []
+    steep_top = BASE_HEALTH_START * BASE_HEALTH_GROWTH ** (BASE_STEEP_LEVELS - 1)
+    # The last levels close the gap to the top health in even steps, so every upgrade still adds.
+    tail = (BASE_HEALTH_TOP / steep_top) ** (1 / (BASE_LEVELS - BASE_STEEP_LEVELS))
+    for lv in range(1, BASE_LEVELS + 1):
+        if lv <= BASE_STEEP_LEVELS:
+            health = BASE_HEALTH_START * BASE_HEALTH_GROWTH ** (lv - 1)
+        else:
+            health = steep_top * tail ** (lv - BASE_STEEP_LEVELS)
+        out.append({
+            "armyBaseName": f"ArmyBase_Lv{lv}",
+            "level": lv,
+            "upgradePrice": 0 if lv == 1 else BASE_PRICE_START * BASE_PRICE_GROWTH ** (lv - 2),
+            "avatar": f"base/Floor_Lv{min(lv, 3)}",
+            "health": int(min(round(health), BASE_HEALTH_TOP)),
+        })
+    return {
+        "about": "Base levels from 1 up; upgradePrice is the price of upgrading to that level. Health "
+                 f"grows {round((BASE_HEALTH_GROWTH - 1) * 100)} % a level up to level {BASE_STEEP_LEVELS}, "
+                 "nearly as fast as a monster's blow grows over the four waves an upgrade usually "
+                 "lasts, and then in even steps to the largest health the game accepts at the top level; the price "
+                 f"grows {BASE_PRICE_GROWTH}-fold a level, so an upgrade stays a real choice as the "
+                 "money grows. Written by scripts/balance_data.py.",
+        "bases": out,
+    }
+
+
 def write(name, doc, check):
     path = os.path.join(DATA, name)
     text = json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
@@ -145,7 +189,8 @@ def write(name, doc, check):
 
 def main():
     check = "--check" in sys.argv[1:]
-    same = all([write("towers.json", towers(), check), write("levels.json", levels(), check)])
+    same = all([write("towers.json", towers(), check), write("levels.json", levels(), check),
+                write("army_bases.json", bases(), check)])
     if check and not same:
         print("balance_data: data/*.json differ from scripts/balance_data.py", file=sys.stderr)
         return 1

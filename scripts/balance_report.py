@@ -7,7 +7,8 @@ import os
 import sys
 
 MODES = (("ads", "house ads filling"), ("noads", "no ads at all"))
-MARKS = (50, 100, 150, 200)
+MARKS = (50, 100, 150, 200, 300)
+LAST_LEVEL = 20
 SUFFIXES = ((1e27, "Q"), (1e24, "Y"), (1e21, "Z"), (1e18, "E"), (1e15, "P"), (1e12, "T"),
             (1e9, "G"), (1e6, "M"), (1e3, "K"))
 
@@ -45,6 +46,26 @@ def longest_loss_run(waves):
     return best
 
 
+def loss_runs(waves):
+    runs, run = [], 0
+    for w in waves:
+        if w["result"] == "won":
+            if run:
+                runs.append(run)
+            run = 0
+        else:
+            run += 1
+    return runs + [run] if run else runs
+
+
+def last_level_done(waves):
+    """The wave (counted from 1) that won the last wave of the last level, or None."""
+    for i, w in enumerate(waves, 1):
+        if w["level"] == LAST_LEVEL and w["wave"] == 10 and w["result"] == "won":
+            return i
+    return None
+
+
 def per_level(waves):
     table = {}
     for w in waves:
@@ -54,24 +75,30 @@ def per_level(waves):
 
 
 def curve_rows(runs, seeds):
-    rows = ["| seed | waves | won | lost | first loss (level.wave) | top turret at 50/100/150/200 "
-            "| base level | longest loss run | levels 3-20 lost | highest money |",
-            "|---|---|---|---|---|---|---|---|---|---|"]
+    rows = ["| seed | waves | won | lost | first loss (level.wave) | top turret at "
+            + "/".join(str(m) for m in MARKS) + " | base level | longest loss run | mean loss run "
+            f"| levels 3-{LAST_LEVEL} lost | level reached | level {LAST_LEVEL} done at wave "
+            "| highest money |",
+            "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for seed in seeds:
         waves = runs.get(seed, [])
         if not waves:
-            rows.append(f"| {seed} | no run | | | | | | | | |")
+            rows.append(f"| {seed} | no run | | | | | | | | | | | |")
             continue
         lost = [w for w in waves if w["result"] != "won"]
         first = f"{lost[0]['level']}.{lost[0]['wave']}" if lost else "none"
         tops = "/".join(str(waves[m - 1]["highestTurretLevel"]) if len(waves) >= m else "-"
                         for m in MARKS)
         table = per_level(waves)
-        hard = sum(1 for lv in range(3, 21) if table.get(lv, (0, 0))[1] > 0)
+        hard = sum(1 for lv in range(3, LAST_LEVEL + 1) if table.get(lv, (0, 0))[1] > 0)
         money = max(w["money"] for w in waves)
+        runs_lost = loss_runs(waves)
+        mean_run = f"{sum(runs_lost) / len(runs_lost):.1f}" if runs_lost else "0"
+        done = last_level_done(waves)
         rows.append(f"| {seed} | {len(waves)} | {len(waves) - len(lost)} | {len(lost)} | {first} "
                     f"| {tops} | {waves[-1].get('baseLevel', 1)} | {longest_loss_run(waves)} "
-                    f"| {hard} of 18 | {short(money)} |")
+                    f"| {mean_run} | {hard} of {LAST_LEVEL - 2} | {max(w['level'] for w in waves)} "
+                    f"| {done if done else 'not done'} | {short(money)} |")
     return rows
 
 

@@ -90,8 +90,8 @@ TEST_F(UpgradeTest, TheButtonFollowsMoneyAndAdsAndThePressPaysOrOffers) {
         EXPECT_EQ(Open<UpgradeBaseUIHandler>() != nullptr, c.panel);
         EXPECT_EQ(Ostmere::GamePlayUIController::Instance()->showLogUI.VisibleText(), c.banner);
         if (c.level == 2) {
-            EXPECT_EQ(Base().ArmyBaseHealth(), 725);
-            EXPECT_EQ(Base().maxHealth, 725);
+            EXPECT_EQ(Base().ArmyBaseHealth(), 900);
+            EXPECT_EQ(Base().maxHealth, 900);
             EXPECT_EQ(Record().armyBaseName, "ArmyBase_Lv2");
             EXPECT_EQ(b.levelTxt->text, "Lv.2");
             EXPECT_EQ(b.priceTxt->text, "800");

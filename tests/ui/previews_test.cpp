@@ -54,8 +54,8 @@ TEST_F(PreviewTest, AFreshRecordFirstPreviewsTheFourthKindWithTheThirdAsItsPrede
     EXPECT_EQ(rt->time().timeScale(), 0);
     Seconds(3);
     EXPECT_EQ(p->levelTxt->text, "4");
-    EXPECT_EQ(p->damegeTxt->text, "62");      // Tower_Lv3
-    EXPECT_EQ(p->newDamegeTxt->text, "156");  // Tower_Lv4
+    EXPECT_EQ(p->damegeTxt->text, "160");     // Tower_Lv3
+    EXPECT_EQ(p->newDamegeTxt->text, "640");  // Tower_Lv4
     EXPECT_EQ(p->left->avatar->sprite, "Tower_Lv3");
     EXPECT_EQ(p->avatar->sprite, "Tower_Lv4");
     EXPECT_EQ(p->reward, 5);  // nothing bought yet: half of 10

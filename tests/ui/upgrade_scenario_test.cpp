@@ -80,7 +80,7 @@ print state
     ASSERT_EQ(states.size(), 4u) << out.str();
     // Paid: level 2 with its health, 50 left; the next upgrade (800) is out of reach.
     EXPECT_EQ(states[0]["baseLevel"], 2);
-    EXPECT_EQ(states[0]["baseMaxHealth"], 725);
+    EXPECT_EQ(states[0]["baseMaxHealth"], 900);
     EXPECT_EQ(states[0]["money"], 50);
     EXPECT_EQ(states[0]["upgradeBtn"]["byAds"], true);
     // Short of money with an ad ready: the offer opens with both buttons.
@@ -90,7 +90,7 @@ print state
     EXPECT_EQ(states[1]["offers"][0]["buttons"]["NoThankBtn"], "shown");
     // Watched to the end: level 3 for free, the offer closed.
     EXPECT_EQ(states[2]["baseLevel"], 3);
-    EXPECT_EQ(states[2]["baseMaxHealth"], 1051);
+    EXPECT_EQ(states[2]["baseMaxHealth"], 1620);
     EXPECT_EQ(states[2]["money"], 50);
     EXPECT_TRUE(states[2]["offers"].empty());
     // Closed early: no upgrade, the offer still waits for an answer.
