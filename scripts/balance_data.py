@@ -58,8 +58,9 @@ SPAWN_SECONDS = 12.0         # a wave's normals arrive over at most this long
 # prices to come and the money counter has to hold them for 300 waves.
 KILL_PRICES = [4.2] * 4 + [1.7] * 6 + [1.1] * 10
 WIN_PRICES, WIN_STEP = 0.1, 0.01  # win reward factor of the first wave and per wave after
-LOSE_PRICES = 2.0
-BOSS_ESCORT = 1.0            # a boss wave's escort, against an ordinary wave's army
+LOSE_PRICES = 2.3
+BOSS_ESCORT = 1.35           # a boss wave's escort from level BOSS_ESCORT_FROM, against an ordinary army
+BOSS_ESCORT_FROM = 6         # (before it the bosses themselves are the wall: their health grows x1.79)
 NORMAL_LOOKS = ["Chip", "Choon", "Wuppy", "Bobo", "Bob"]
 TANKER_LOOKS = ["Trashey", "Ben", "Jim", "Piky"]
 ASSASSIN_LOOKS = ["Pranker", "Neil", "Rambo", "Pewe"]
@@ -108,7 +109,7 @@ def towers():
 def wave(level, w):
     boss = w in BOSS_WAVES
     normals = FIRST_WAVE_NORMALS[level - 1] * (1 + 0.8 * (w - 1) / (WAVES - 1))
-    if boss:
+    if boss and level >= BOSS_ESCORT_FROM:
         normals *= BOSS_ESCORT
     normals = max(1, round(normals))
     k = level + w
@@ -120,7 +121,7 @@ def wave(level, w):
         armies.append(("Tanker", TANKER_LOOKS[k % len(TANKER_LOOKS)], tankers, 4.0,
                        round(min(2.5, SPAWN_SECONDS / tankers), 3)))
     if w >= 4 and not boss:
-        assassins = max(2, round(normals * (0.22 if level <= 10 else 0.15)))
+        assassins = max(2, round(normals * (0.22 if level < BOSS_ESCORT_FROM else 0.12)))
         armies.append(("Assassin", ASSASSIN_LOOKS[k % len(ASSASSIN_LOOKS)], assassins, 6.0,
                        round(min(1.2, SPAWN_SECONDS / assassins), 3)))
     if boss:
