@@ -52,6 +52,18 @@ float FlashScale(float t, float from, float to) {
     return from + (to - from) * (1 - (1 - t) * (1 - t));
 }
 
+// The flash swells from the turret and fades; a world sprite or an interface image alike.
+template <class Drawing>
+void SwellAndFade(Engine::GameObject& flash, Drawing& glow, const MergePopSettings& s) {
+    Drawing* g = &glow;
+    Engine::Transform* ft = &flash.transform();
+    Animate(flash, s.flashSeconds, [g, ft, from = s.flashFrom, to = s.flashTo](float t) {
+        const float k = FlashScale(t, from, to);
+        ft->SetLocalScale({k, k, 1});
+        g->color = Engine::Color(1, 1, 0.92f, 1 - t);
+    });
+}
+
 }  // namespace
 
 float PopInScale(float t) {
@@ -68,15 +80,10 @@ void PopMergedTower(Engine::GameObject& turret, int level, const MergePopSetting
         if (Engine::GameObject* vp = tower->visualParent.Get()) Punch(vp->transform(), s);
 
     auto& flash = Kit::WorldNode(rt, "MergeFlash", &turret);
-    auto& glow =
-        Kit::AddSprite(flash, {.sprite = "fx/TowerGlow", .size = {1.1f, 1.1f}, .sortingOrder = 14});
-    Engine::SpriteRenderer* g = &glow;
-    Engine::Transform* ft = &flash.transform();
-    Animate(flash, s.flashSeconds, [g, ft, from = s.flashFrom, to = s.flashTo](float t) {
-        const float k = FlashScale(t, from, to);
-        ft->SetLocalScale({k, k, 1});
-        g->color = Engine::Color(1, 1, 0.92f, 1 - t);
-    });
+    SwellAndFade(
+        flash,
+        Kit::AddSprite(flash, {.sprite = "fx/TowerGlow", .size = {1.1f, 1.1f}, .sortingOrder = 14}),
+        s);
 
     auto& label = Kit::WorldNode(rt, "MergeLevel", &turret, {0, 0.3f, 0});
     auto& text = label.AddComponent<Engine::WorldText>();
@@ -105,14 +112,7 @@ void PopMergedTowerUi(Engine::GameObject& benchTower, int level, const MergePopS
 
     const float side = Engine::RectOf(benchTower).size().x;
     auto& flash = Kit::UiNode(rt, "MergeFlash", &benchTower, {.size = {side, side}});
-    auto& glow = Kit::AddImage(flash, {.sprite = "ui/Glow"});
-    Engine::Image* g = &glow;
-    Engine::Transform* ft = &flash.transform();
-    Animate(flash, s.flashSeconds, [g, ft, from = s.flashFrom, to = s.flashTo](float t) {
-        const float k = FlashScale(t, from, to);
-        ft->SetLocalScale({k, k, 1});
-        g->color = Engine::Color(1, 1, 0.92f, 1 - t);
-    });
+    SwellAndFade(flash, Kit::AddImage(flash, {.sprite = "ui/Glow"}), s);
 
     auto& label = Kit::UiNode(rt, "MergeLevel", &benchTower, {.size = {200, 60}, .pos = {0, 50}});
     auto& text = Kit::AddLabel(label, {.text = fmt::format("Lv.{}", level),

@@ -80,6 +80,16 @@ class MergeEffectsTest : public BoardFixture,
         gm->lastShowInter = -1000;
     }
 
+    // The case's board and bench, inside its lesson step when asked, one frame in.
+    void Start(const MergeCase& c, bool inLesson) {
+        Build(c.board, c.bench);
+        if (inLesson) {
+            gm->currentGameState = Ostmere::GameStates::Tutorial;
+            gm->m_PlayerData.tutorialStep = c.lessonStep;
+        }
+        Frames(1);
+    }
+
     Engine::Vec2 ScreenOf(const End& e) {
         return e.cell ? CellPoint(static_cast<float>(e.x), static_cast<float>(e.y))
                       : ElementPoint("BenchSlot" + std::to_string(e.x));
@@ -109,12 +119,7 @@ class MergeEffectsTest : public BoardFixture,
 
 TEST_P(MergeEffectsTest, EachPathSetsOffTheSameEffectsAndItsOwnLessonStep) {
     const auto& [c, inLesson] = GetParam();
-    Build(c.board, c.bench);
-    if (inLesson) {
-        gm->currentGameState = Ostmere::GameStates::Tutorial;
-        gm->m_PlayerData.tutorialStep = c.lessonStep;
-    }
-    Frames(1);
+    Start(c, inLesson);
     Drag(ScreenOf(c.from), ScreenOf(c.to));
 
     ASSERT_EQ(Flashes().size(), 1u) << "one merge flash";
@@ -132,12 +137,7 @@ TEST_P(MergeEffectsTest, EachPathSetsOffTheSameEffectsAndItsOwnLessonStep) {
 
 TEST_P(MergeEffectsTest, TheNewLevelPopsUpFromTheNewTurretAndGoes) {
     const auto& [c, inLesson] = GetParam();
-    Build(c.board, c.bench);
-    if (inLesson) {
-        gm->currentGameState = Ostmere::GameStates::Tutorial;
-        gm->m_PlayerData.tutorialStep = c.lessonStep;
-    }
-    Frames(1);
+    Start(c, inLesson);
     // A lesson may hold the battle still: the pop runs on real time all the same.
     rt->time().SetTimeScale(inLesson ? 0.0f : 1.0f);
     Drag(ScreenOf(c.from), ScreenOf(c.to));

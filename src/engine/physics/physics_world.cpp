@@ -132,10 +132,10 @@ Verdict QuickOverlap(const b2Shape& a, float radiusA, const b2Transform& xa, con
     return Verdict::Unsure;
 }
 
-// Box2D's test of two shapes with their skins, as its contacts begin.
-bool TouchOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
-                  const b2Transform& xb) {
-    switch (QuickOverlap(a, a.m_radius, xa, b, b.m_radius, xb)) {
+// A plain verdict stands; a close call goes to Box2D's own test.
+template <class CloseCall>
+bool Settle(Verdict verdict, CloseCall&& closeCall) {
+    switch (verdict) {
         case Verdict::Apart:
             return false;
         case Verdict::Touching:
@@ -143,7 +143,14 @@ bool TouchOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
         case Verdict::Unsure:
             break;
     }
-    return b2TestOverlap(&a, 0, &b, 0, xa, xb);
+    return closeCall();
+}
+
+// Box2D's test of two shapes with their skins, as its contacts begin.
+bool TouchOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
+                  const b2Transform& xb) {
+    return Settle(QuickOverlap(a, a.m_radius, xa, b, b.m_radius, xb),
+                  [&] { return b2TestOverlap(&a, 0, &b, 0, xa, xb); });
 }
 
 // The shape as Box2D tests it, minus the polygon skin: queries are geometric.
@@ -151,21 +158,15 @@ bool ExactOverlap(const b2Fixture& f, const b2Shape& probe, const b2Transform& p
     const b2Shape* shape = f.GetShape();
     const b2Transform& xf = f.GetBody()->GetTransform();
     const float radius = shape->GetType() == b2Shape::e_polygon ? 0.0f : shape->m_radius;
-    switch (QuickOverlap(*shape, radius, xf, probe, probe.m_radius, probeXf)) {
-        case Verdict::Apart:
-            return false;
-        case Verdict::Touching:
-            return true;
-        case Verdict::Unsure:
-            break;
-    }
-    b2PolygonShape bare;
-    if (shape->GetType() == b2Shape::e_polygon) {
-        bare = *static_cast<const b2PolygonShape*>(shape);
-        bare.m_radius = 0;
-        shape = &bare;
-    }
-    return b2TestOverlap(shape, 0, &probe, 0, xf, probeXf);
+    return Settle(QuickOverlap(*shape, radius, xf, probe, probe.m_radius, probeXf), [&] {
+        b2PolygonShape bare;
+        if (shape->GetType() == b2Shape::e_polygon) {
+            bare = *static_cast<const b2PolygonShape*>(shape);
+            bare.m_radius = 0;
+            shape = &bare;
+        }
+        return b2TestOverlap(shape, 0, &probe, 0, xf, probeXf);
+    });
 }
 
 }  // namespace
