@@ -23,8 +23,10 @@ using Kit::RectDef;
 constexpr RectDef kHand{.size = {150, 190}, .pivot = {62.0f / 150, 1 - 16.0f / 190}};
 constexpr RectDef kMaskHand{.size = {120, 152}, .pivot = {62.0f / 150, 1 - 16.0f / 190}};
 constexpr RectDef kBuyRing{.size = {420, 210}};
-// Where the overlay's own hand rests beside the bench pair, from the pair's middle.
-constexpr Vec2 kMaskHandOffset{0, -150};
+// Where the overlay's own hand rests, from the bench turret the last step drags: in the margin to
+// its left, pushing it towards the board. Below the pair it sat on an empty slot and read as a
+// second tapping hand; to the right it would cross the swiping hand's path.
+constexpr Vec2 kMaskHandOffset{-150, 0};
 
 // The buttons that wait out of sight during the merge lesson.
 constexpr const char* kHiddenDuringMerge[] = {
@@ -53,7 +55,7 @@ void TutorialOverlay::PlaceAnchors() {
         const Engine::Vec3 pa = a->transform().position(), pb = b->transform().position();
         mid->transform().SetPosition((pa + pb) * 0.5f);
         if (auto* hand = ui.maskHand.Get())
-            hand->transform().SetPosition(mid->transform().position() +
+            hand->transform().SetPosition(pa +
                                           Engine::Vec3{kMaskHandOffset.x, kMaskHandOffset.y, 0});
     }
     if (auto* bar = ui.followHealthBar.Get(); bar && healthBar)
