@@ -159,7 +159,10 @@ void WorldLogManager::ShowLogDamege(int damege, Engine::Vec3 spwanPos) {
         top->text->SetLog(Pellum::GameUtility::SimpleText(top->damage, 1));
         return;
     }
-    const Engine::Vec3 at = spwanPos + Engine::Vec3{0, kRowHeight * static_cast<float>(row), 0};
+    Engine::Vec3 at = spwanPos + Engine::Vec3{0, kRowHeight * static_cast<float>(row), 0};
+    // The number below has been rising since it appeared; a row counted from the hit alone would
+    // start inside it, so the new one starts a row above where that number stands now.
+    if (top && top->text) at.y = std::max(at.y, top->text->transform().position().y + kRowHeight);
     ShowLogTxt* t = Take(at);
     if (t) t->ShowText(Pellum::GameUtility::SimpleText(damege, 1), at, Engine::Color::White());
     recent_.push_back({spwanPos, now, row, static_cast<double>(damege),

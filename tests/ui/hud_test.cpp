@@ -1,6 +1,7 @@
 // The banner's restart, the wave strip's icons, markers and kill bar, and the money counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -234,40 +235,51 @@ TEST_F(HudTest, TheWaveBarsSwordRidesTheFillWhileTheWaveIsUnderWay) {
 }
 
 // Damage numbers start at the enemy that was hit, wherever it stands; numbers landing on one
-// enemy while earlier ones still rise stack row above row, a full stack adds further hits to its
-// top number, and a stack starts again once its numbers are gone.
+// enemy while earlier ones still rise stack row above row, clear of the number below however far
+// it has risen, a full stack adds further hits to its top number, and a stack starts again once
+// its numbers are gone.
 TEST_F(HudTest, DamageNumbersStandAtTheEnemyAndStackReadably) {
     Ostmere::BuildHud(*rt);
     rt->Step();
     auto* log = Ostmere::WorldLogManager::Instance();
     ASSERT_NE(log, nullptr);
-    // Where the number just shown starts: the active text showing it.
-    auto shown = [&](int damage, Engine::Vec3 at) {
-        log->ShowLogDamege(damage, at);
+    // Where the number showing `damage` stands now: the active text showing it.
+    auto standing = [&](int damage) {
         for (Engine::GameObject* c : log->gameObject().children())
             if (auto* t = c->GetComponentInChildren<Engine::WorldText>();
                 t && c->activeInHierarchy() && t->text == std::to_string(damage))
                 return c->transform().position();
         return Engine::Vec3{-99, -99, 0};
     };
+    auto shown = [&](int damage, Engine::Vec3 at) {
+        log->ShowLogDamege(damage, at);
+        return standing(damage);
+    };
     const float row = Ostmere::WorldLogManager::kRowHeight;
     struct Case {
         double after;  // seconds since the last number
         Engine::Vec3 hit, start;
+        bool onTheLast;  // stacked on the last number: also a row above where it stands now
     };
     const Case cases[] = {
-        {0.0, {2.7f, 0.5f, 0}, {2.7f, 0.5f, 0}},              // past the old clamp at 2.45
-        {0.1, {2.7f, 0.5f, 0}, {2.7f, 0.5f + row, 0}},        // the same enemy: one row up
-        {0.1, {2.8f, 0.55f, 0}, {2.8f, 0.55f + 2 * row, 0}},  // it walked a little: same stack
-        {0.1, {-1.0f, 0.0f, 0}, {-1.0f, 0.0f, 0}},            // another enemy: its own stack
-        {1.0, {2.7f, 0.5f, 0}, {2.7f, 0.5f, 0}},              // the old stack has gone
+        {0.0, {2.7f, 0.5f, 0}, {2.7f, 0.5f, 0}, false},             // past the old clamp at 2.45
+        {0.1, {2.7f, 0.5f, 0}, {2.7f, 0.5f + row, 0}, true},        // the same enemy: a row up
+        {0.1, {2.8f, 0.55f, 0}, {2.8f, 0.55f + 2 * row, 0}, true},  // it walked a little
+        {0.1, {-1.0f, 0.0f, 0}, {-1.0f, 0.0f, 0}, false},           // another enemy: own stack
+        {0.5, {-1.0f, 0.0f, 0}, {-1.0f, row, 0}, true},             // the last one rose far
+        {1.0, {2.7f, 0.5f, 0}, {2.7f, 0.5f, 0}, false},             // the old stack has gone
     };
     int damage = 100;
     for (const Case& c : cases) {
         Seconds(c.after);
+        const float below = standing(damage).y;
         const Engine::Vec3 start = shown(++damage, c.hit);
+        const float y = c.onTheLast ? std::max(c.start.y, below + row) : c.start.y;
         EXPECT_NEAR(start.x, c.start.x, 1e-4f) << c.hit.x << " after " << c.after;
-        EXPECT_NEAR(start.y, c.start.y, 1e-4f) << c.hit.x << " after " << c.after;
+        EXPECT_NEAR(start.y, y, 1e-4f) << c.hit.x << " after " << c.after;
+        if (c.onTheLast) {
+            EXPECT_GE(start.y - below, row - 1e-4f) << c.hit.x << " after " << c.after;
+        }
     }
     // A full stack takes a further hit into its top number.
     shown(200, {2.7f, 0.5f, 0});  // the second row over the last case's number
