@@ -21,10 +21,14 @@ level a few times can finish level 20):
   * Money follows the price of the next turret, which grows 7 % a purchase, so its size is set by
     the number of purchases: the rewards are about two or three prices a wave in all, so that
     money stays within what the money counter shows in six characters (999.9Q) for 300 waves.
-    Win rewards are small and a lost wave pays two prices: the ad-doubled claims, the balloon and
-    the free offers already carry a player who watches ads, and the consolation is what lets a
-    player without ads buy the turret that wins the wave next time.
-  * Boss waves (5 and 10) bring bosses and an escort as large as an ordinary wave's army.
+    Win rewards are small and a lost wave pays three and a half prices: the ad-doubled claims, the
+    balloon and the free offers already carry a player who watches ads, and the consolation is
+    what lets a player without ads buy the turret that wins the wave next time. More than that
+    feeds the ad-doubled loss claim, and a player with ads then stops losing and outgrows the
+    money counter.
+  * Boss waves (5 and 10) bring bosses and, from level 4, half again an ordinary wave's army with
+    assassins in it, so they are the waves most often lost, even by a player with ads, who meets
+    them with skills in hand.
 """
 import json
 import math
@@ -51,16 +55,17 @@ LEVELS = 20
 WAVES = 10
 BOSS_WAVES = (5, 10)
 # Normal monsters in the first wave of each level; later waves bring up to 80 % more.
-FIRST_WAVE_NORMALS = [4, 4, 4, 6, 5, 6, 7, 8, 8, 7, 6, 5, 5, 6, 6, 7, 7, 7, 7, 7]
+FIRST_WAVE_NORMALS = [4, 4, 3, 8, 7, 8, 7, 8, 8, 7, 6, 5, 5, 7, 7, 8, 8, 8, 8, 8]
 SPAWN_SECONDS = 12.0         # a wave's normals arrive over at most this long
 # A wave's kills pay about this many turret prices in all, by level: more in the first levels,
 # where enemy health still grows x1.6 a wave, less later, where every purchase still raises the
 # prices to come and the money counter has to hold them for 300 waves.
-KILL_PRICES = [4.2] * 4 + [1.7] * 6 + [1.1] * 10
+KILL_PRICES = [4.2] * 3 + [2.6] + [1.5] * 6 + [1.0] * 10
 WIN_PRICES, WIN_STEP = 0.1, 0.01  # win reward factor of the first wave and per wave after
-LOSE_PRICES = 2.3
-BOSS_ESCORT = 1.35           # a boss wave's escort from level BOSS_ESCORT_FROM, against an ordinary army
-BOSS_ESCORT_FROM = 6         # (before it the bosses themselves are the wall: their health grows x1.79)
+LOSE_PRICES = 3.5
+BOSS_ESCORT = 1.5            # a boss wave's escort, against an ordinary army, from the level given
+BOSS_ESCORT_FROM = 4         # (before it the bosses' own health, x1.79 a wave, is the wall); from then
+                             # on ordinary waves bring fewer assassins and boss waves some
 NORMAL_LOOKS = ["Chip", "Choon", "Wuppy", "Bobo", "Bob"]
 TANKER_LOOKS = ["Trashey", "Ben", "Jim", "Piky"]
 ASSASSIN_LOOKS = ["Pranker", "Neil", "Rambo", "Pewe"]
@@ -109,7 +114,8 @@ def towers():
 def wave(level, w):
     boss = w in BOSS_WAVES
     normals = FIRST_WAVE_NORMALS[level - 1] * (1 + 0.8 * (w - 1) / (WAVES - 1))
-    if boss and level >= BOSS_ESCORT_FROM:
+    escorted = boss and level >= BOSS_ESCORT_FROM
+    if escorted:
         normals *= BOSS_ESCORT
     normals = max(1, round(normals))
     k = level + w
@@ -120,7 +126,7 @@ def wave(level, w):
         tankers = max(1, round(normals * 0.2))
         armies.append(("Tanker", TANKER_LOOKS[k % len(TANKER_LOOKS)], tankers, 4.0,
                        round(min(2.5, SPAWN_SECONDS / tankers), 3)))
-    if w >= 4 and not boss:
+    if w >= 4 and (not boss or escorted):
         assassins = max(2, round(normals * (0.22 if level < BOSS_ESCORT_FROM else 0.12)))
         armies.append(("Assassin", ASSASSIN_LOOKS[k % len(ASSASSIN_LOOKS)], assassins, 6.0,
                        round(min(1.2, SPAWN_SECONDS / assassins), 3)))
