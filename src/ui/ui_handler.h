@@ -52,6 +52,13 @@ class UiHandler : public Engine::Component {
     static std::vector<UiHandler*> OpenPanels(Engine::Runtime& rt);
     // Their class names, as `print state` lists them under openPanels.
     static std::vector<std::string> OpenPanelNames(Engine::Runtime& rt);
+    // The first open panel of the given kind, or null.
+    template <class Panel>
+    static Panel* FirstOpen(Engine::Runtime& rt) {
+        for (UiHandler* p : OpenPanels(rt))
+            if (auto* c = dynamic_cast<Panel*>(p)) return c;
+        return nullptr;
+    }
     // The UiHandler among the object's ancestors (the object included), or null: the bench ignores
     // pointer input over an open panel.
     static UiHandler* FindInParents(Engine::GameObject& object);

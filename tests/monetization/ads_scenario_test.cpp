@@ -20,11 +20,7 @@ using namespace Ostmere;
 
 class AdsScenario : public GameTest::GameFixture {
   protected:
-    GameWinUIHandler* WinCard() {
-        for (auto* p : UiHandler::OpenPanels(*rt))
-            if (auto* c = dynamic_cast<GameWinUIHandler*>(p)) return c;
-        return nullptr;
-    }
+    GameWinUIHandler* WinCard() { return UiHandler::FirstOpen<GameWinUIHandler>(*rt); }
     // Carries out script lines against the running game; returns the error text, if any.
     std::string Play(const std::string& lines) {
         App::ScriptHooks hooks;

@@ -47,9 +47,7 @@ class CollectionTest : public GameFixture {
     }
     template <class Panel>
     Panel* Open() {
-        for (auto* p : Ostmere::UiHandler::OpenPanels(*rt))
-            if (auto* c = dynamic_cast<Panel*>(p)) return c;
-        return nullptr;
+        return Ostmere::UiHandler::FirstOpen<Panel>(*rt);
     }
     Ostmere::GamePlayUIController& Hud() { return *Ostmere::GamePlayUIController::Instance(); }
     Ostmere::ShopUIHandler& OpenShop() {
@@ -272,8 +270,8 @@ TEST_F(CollectionTest, ContinuingUntickedAgreesAndSavesAtOnce) {
     EXPECT_EQ(Open<Ostmere::PrivacyPolicyUIHandler>(), nullptr) << "asked once per install";
 }
 
-// A player past the lessons consents, wins the first wave, goes home from the settings, picks the level in
-// the selector and is back in the battle where they left it.
+// A player past the lessons consents, wins the first wave, goes home from the settings, picks the
+// level in the selector and is back in the battle where they left it.
 TEST_F(CollectionTest, FromConsentToHomeAndBackKeepsTheRecord) {
     UserData fresh;
     TestSupport::PastTheLessons(fresh);

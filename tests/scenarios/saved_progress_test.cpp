@@ -51,11 +51,7 @@ TEST_F(SavedProgress, QuittingOnTheCardOfTheTenthWonWaveGoesOnWithTheNextLevel) 
     d.waveIndex = d.maxWaveIndex = 9;
     ASSERT_TRUE(Pellum::GameUtility::SavePlayerData(d, dir));
     Launch();
-    auto winCard = [&] {
-        for (auto* p : UiHandler::OpenPanels(*rt))
-            if (dynamic_cast<GameWinUIHandler*>(p)) return true;
-        return false;
-    };
+    auto winCard = [&] { return UiHandler::FirstOpen<GameWinUIHandler>(*rt) != nullptr; };
     while (!winCard() && rt->time().unscaledTime() < 180)
         rt->Step();
     ASSERT_TRUE(winCard()) << "the tenth wave was not won";

@@ -82,16 +82,9 @@ class EndCardTest : public MatchFixture {
     }
     template <class Card>
     Card* Open() {
-        for (auto* p : Ostmere::UiHandler::OpenPanels(*rt))
-            if (auto* c = dynamic_cast<Card*>(p)) return c;
-        return nullptr;
+        return Ostmere::UiHandler::FirstOpen<Card>(*rt);
     }
-    std::vector<std::string> OpenNames() {
-        std::vector<std::string> names;
-        for (auto* p : Ostmere::UiHandler::OpenPanels(*rt))
-            names.push_back(p->PanelName());
-        return names;
-    }
+    std::vector<std::string> OpenNames() { return Ostmere::UiHandler::OpenPanelNames(*rt); }
 
     int builds = 0;
     MemoryAnalytics memoryAnalytics;

@@ -64,16 +64,9 @@ class OfferFixture : public MatchFixture {
 
     template <class Panel>
     Panel* Open() {
-        for (auto* p : Ostmere::UiHandler::OpenPanels(*rt))
-            if (auto* c = dynamic_cast<Panel*>(p)) return c;
-        return nullptr;
+        return Ostmere::UiHandler::FirstOpen<Panel>(*rt);
     }
-    std::vector<std::string> OpenNames() {
-        std::vector<std::string> names;
-        for (auto* p : Ostmere::UiHandler::OpenPanels(*rt))
-            names.push_back(p->PanelName());
-        return names;
-    }
+    std::vector<std::string> OpenNames() { return Ostmere::UiHandler::OpenPanelNames(*rt); }
     static std::string State(Engine::RectTransform* r) {
         return Ostmere::OfferAnim::ButtonState(r);
     }

@@ -55,11 +55,7 @@ TEST(WaveScenario, WinClaimAndTheNextWave) {
     auto onStartNewWave2 = Ostmere::EventManager::OnStartNewWave().Connect([&](int wave, int) {
         if (wave == 1) nextWaveAtGame = rt->time().time();
     });
-    auto winCard = [&]() -> Ostmere::GameWinUIHandler* {
-        for (auto* p : Ostmere::UiHandler::OpenPanels(*rt))
-            if (auto* c = dynamic_cast<Ostmere::GameWinUIHandler*>(p)) return c;
-        return nullptr;
-    };
+    auto winCard = [&] { return Ostmere::UiHandler::FirstOpen<Ostmere::GameWinUIHandler>(*rt); };
 
     while (!winCard() && rt->time().unscaledTime() < 120)
         rt->Step();
