@@ -61,6 +61,10 @@ class Collider2D : public Component {
     std::uint32_t attachCount_ = 0;  // bumped on every entry into the world
     int filteredLayer_ = -1;         // the layer the fixture's filter bits were made from
     Vec2 builtScale_{1, 1};
+    // The fixture is new, rebuilt or re-filtered since the last contact search: its pairs must be
+    // searched again even if its body rests.
+    bool searchStale_ = true;
+    bool changedSinceSearch_ = false;  // set during one search
     PhysicsWorld* world_ = nullptr;
     PhysicsBody* body_ = nullptr;
     b2Fixture* fixture_ = nullptr;

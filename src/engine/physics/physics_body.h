@@ -28,6 +28,11 @@ struct PhysicsBody {
     float b2Angle = 0;
     // The transform's world stamp when its pose was last compared: 0 never matches a stamp.
     std::uint64_t worldStamp = 0;
+    // Box2D's pose at the last contact search. A body whose pose is bit for bit the same, and
+    // which nothing else touched (searchStale), keeps the verdicts of its resting pairs.
+    b2Transform searchedPose{b2Vec2(0, 0), b2Rot(0)};
+    bool searchStale = true;          // a new body, a changed type or rigidbody, (un)simulated
+    bool changedSinceSearch = false;  // set during one search
 };
 
 }  // namespace Engine

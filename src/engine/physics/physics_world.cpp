@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -201,6 +203,7 @@ PhysicsWorld::PhysicsWorld(Runtime& rt)
     // frames from growing these lists.
     pairs_.reserve(1024);
     scratchPairs_.reserve(1024);
+    mergedPairs_.reserve(1024);
     begins_.reserve(1024);
     delivering_.reserve(1024);  // swapped with begins_ on every delivery
     hook_ = rt_.AddPhaseHook(FramePhase::Physics, [this] { Simulate(rt_.time().deltaTime()); });
@@ -277,6 +280,8 @@ void PhysicsWorld::DropBodyIfEmpty(PhysicsBody& body) {
 
 void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
     b2Body& b = *body.body;
+    // Whether a pair reports depends on the rigidbody being there, so its pairs are judged anew.
+    body.searchStale = true;
     if (!body.rb) {
         b.SetType(b2_staticBody);
         b.SetEnabled(true);
@@ -351,6 +356,7 @@ void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& body) {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.filteredLayer_ = c.gameObject().layer();
     c.builtScale_ = s;
+    c.searchStale_ = true;
     c.fixture_ = body.body->CreateFixture(&def);
 }
 
@@ -425,6 +431,7 @@ void PhysicsWorld::SyncTransforms() {
         if (layer != c->filteredLayer_ || refilterAll) {
             c->filteredLayer_ = layer;
             c->fixture_->Refilter();
+            c->searchStale_ = true;
         }
     }
 }
@@ -449,11 +456,42 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
+namespace {
+
+bool SamePose(const b2Transform& a, const b2Transform& b) {
+    // Bit for bit: the verdicts are kept only for exactly the pose they were made at.
+    return std::memcmp(&a, &b, sizeof(b2Transform)) == 0;
+}
+
+}  // namespace
+
+// Whether two shapes touch depends on nothing but their fixtures and their bodies' poses, so a
+// pair of colliders neither of which changed since the last search keeps its verdict: the crowd
+// resting against the walls is searched again only where something moved. Only the colliders
+// that changed ask the broad-phase tree for their neighbours.
 void PhysicsWorld::FindTouchingPairs() {
-    scratchPairs_.clear();
+    for (auto& rec : bodies_) {
+        PhysicsBody& b = *rec;
+        const b2Transform& pose = b.body->GetTransform();
+        b.changedSinceSearch = b.searchStale || !SamePose(pose, b.searchedPose);
+        b.searchedPose = pose;
+        b.searchStale = false;
+    }
     for (Collider2D* c : colliders_) {
+        c->changedSinceSearch_ = c->searchStale_ || c->body_->changedSinceSearch;
+        c->searchStale_ = false;
+    }
+    auto changed = [](const Collider2D* c) { return c->changedSinceSearch_; };
+
+    scratchPairs_.clear();
+    for (const Pair& p : pairs_)
+        if (!changed(p.lo) && !changed(p.hi)) scratchPairs_.push_back(p);
+    const auto kept = static_cast<std::ptrdiff_t>(scratchPairs_.size());
+
+    for (Collider2D* c : colliders_) {
+        if (!changed(c)) continue;
         const PhysicsBody& body = *c->body_;
-        if (!body.rb || !body.body->IsEnabled()) continue;
+        if (!body.body->IsEnabled()) continue;
         const b2Shape& shape = *c->fixture_->GetShape();
         const b2Transform& xf = body.body->GetTransform();
         b2AABB box;
@@ -461,26 +499,38 @@ void PhysicsWorld::FindTouchingPairs() {
         QueryTree(*world_, box, [&](b2Fixture* f) {
             Collider2D* o = ColliderOf(f);
             if (o->body_ == &body) return;
-            // Both sides with a rigidbody: the pair is found from the earlier collider.
-            if (o->body_->rb && o->serial_ < c->serial_) return;
+            const bool bodyHere = body.rb != nullptr, bodyThere = o->body_->rb != nullptr;
+            if (!bodyHere && !bodyThere) return;
+            // Both changed: the pair is found from the earlier collider.
+            if (changed(o) && o->serial_ < c->serial_) return;
             if (!layers_.LayersCollide(c->filteredLayer_, o->filteredLayer_)) return;
-            if (!TouchOverlap(shape, xf, *f->GetShape(), f->GetBody()->GetTransform())) return;
             auto [lo, hi] = c->serial_ < o->serial_ ? std::pair{c, o} : std::pair{o, c};
+            // The shapes go to the test in one order whichever side found the pair: a rigidbody's
+            // first, the earlier collider's when both have one.
+            const Collider2D* first = bodyHere && bodyThere ? lo : bodyHere ? c : o;
+            const Collider2D* second = first == c ? o : c;
+            if (!TouchOverlap(*first->fixture_->GetShape(), first->body_->body->GetTransform(),
+                              *second->fixture_->GetShape(), second->body_->body->GetTransform()))
+                return;
             scratchPairs_.push_back({PairKey(c->serial_, o->serial_), lo, hi});
         });
     }
     auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
-    std::sort(scratchPairs_.begin(), scratchPairs_.end(), byKey);
+    // The kept pairs are still in order; the new ones join them. The two share no pair.
+    std::sort(scratchPairs_.begin() + kept, scratchPairs_.end(), byKey);
+    mergedPairs_.clear();
+    std::merge(scratchPairs_.begin(), scratchPairs_.begin() + kept, scratchPairs_.begin() + kept,
+               scratchPairs_.end(), std::back_inserter(mergedPairs_), byKey);
     // Both lists are sorted: a pair in the new list and not in the old one has just begun.
     begins_.clear();
     auto old = pairs_.begin();
-    for (const Pair& p : scratchPairs_) {
+    for (const Pair& p : mergedPairs_) {
         while (old != pairs_.end() && old->key < p.key)
             ++old;
         if (old == pairs_.end() || old->key != p.key)
             begins_.push_back({p.lo, p.hi, p.lo->attachCount_, p.hi->attachCount_});
     }
-    pairs_.swap(scratchPairs_);
+    pairs_.swap(mergedPairs_);
 }
 
 namespace {

@@ -17,10 +17,14 @@
 // asks Box2D's broad-phase tree, for each collider of a rigidbody, which fixtures its box touches,
 // and confirms each candidate with Box2D's exact shape test (polygons with their skin, the same
 // reach at which Box2D's own contacts begin). The set of touching pairs is kept from step to step;
-// a pair that was not touching before is a begin. Box2D still does the solving: bodies map to the
-// same Box2D type, triggers to sensors, and each layer to a category bit with its matrix row as the
-// mask — tested by the world's contact filter, because Box2D 2.4's own filter has only 16 bits —
-// so dynamic bodies are pushed apart exactly where the matrix says the layers collide.
+// a pair that was not touching before is a begin. A verdict depends on nothing but the two
+// fixtures and their bodies' poses, so only colliders whose body's pose changed (bit for bit), or
+// whose fixture was made, rebuilt or re-filtered, or whose body changed kind or simulation since
+// the last step are searched again, and from their side whether or not they have a rigidbody;
+// pairs of two unchanged colliders keep their verdict. Box2D still does the solving: bodies map to
+// the same Box2D type, triggers to sensors, and each layer to a category bit with its matrix row as
+// the mask — tested by the world's contact filter, because Box2D 2.4's own filter has only 16 bits
+// — so dynamic bodies are pushed apart exactly where the matrix says the layers collide.
 //
 // A pair starts again (and reports again) after it stopped touching, after either collider left
 // the world (deactivated, disabled, destroyed, simulated switched off) or after its layers were
@@ -142,9 +146,10 @@ class PhysicsWorld {
     // Records of bodies that left the world, kept for reuse: pooled projectiles and effects come
     // and go every shot, and must not allocate a record (and its collider list) each time.
     std::vector<std::unique_ptr<PhysicsBody>> freeBodies_;
-    std::vector<Collider2D*> colliders_;                // in the world, by serial
-    std::vector<Pair> pairs_;                           // touching after the last step, sorted
+    std::vector<Collider2D*> colliders_;  // in the world, by serial
+    std::vector<Pair> pairs_;             // touching after the last step, sorted
     std::vector<Pair> scratchPairs_;
+    std::vector<Pair> mergedPairs_;
     std::vector<Begin> begins_;
     std::vector<Begin> delivering_;
     std::uint32_t serial_ = 0;

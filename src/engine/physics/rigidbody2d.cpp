@@ -55,7 +55,9 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 
 void Rigidbody2D::SetSimulated(bool simulated) {
     simulated_ = simulated;
-    if (body_) body_->body->SetEnabled(simulated);
+    if (!body_) return;
+    body_->body->SetEnabled(simulated);
+    body_->searchStale = true;  // its pairs end, or begin again
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {

@@ -95,6 +95,92 @@ TEST_F(PhysicsFixture, ContactBeginsAtTheShapesReach) {
     }
 }
 
+// Neither body moves, yet the pair's verdict changes: a resting pair must be judged again when its
+// shape, its body or its layer changes, not only when its pose does. "a" and "b" start at rest;
+// the change may step frames of its own; the log counts both sides' begins.
+TEST_F(PhysicsFixture, RestingPairIsJudgedAgainWhenAnythingButThePoseChanges) {
+    layers.IgnoreLayerCollision(6, 7);
+    struct Case {
+        const char* label;
+        BodySetup a, b;
+        std::function<void(GameObject& a, GameObject& b)> change;
+        std::size_t before, after;
+    };
+    const BodySetup probe{.trigger = true, .body = RigidbodyType2D::Kinematic, .layer = 8};
+    auto beside = [](float x) { return BodySetup{.at = {x, 0}, .layer = 7}; };
+    auto rb = [](GameObject& o) { return o.GetComponent<Engine::Rigidbody2D>(); };
+    auto circle = [](GameObject& o) { return o.GetComponent<Engine::CircleCollider2D>(); };
+    const Case cases[] = {
+        {"grown into reach", probe, beside(1.5f),
+         [&](GameObject&, GameObject& b) { circle(b)->SetRadius(1.2f); }, 0, 2},
+        {"shrunk out of reach and grown back", probe, beside(0.8f),
+         [&](GameObject&, GameObject& b) {
+             circle(b)->SetRadius(0.1f);
+             Frames(2);
+             circle(b)->SetRadius(0.5f);
+         },
+         2, 4},
+        {"offset into reach", probe, beside(1.5f),
+         [&](GameObject&, GameObject& b) {
+             b.GetComponent<Collider2D>()->SetOffset({-0.6f, 0});
+         },
+         0, 2},
+        {"turned into reach",
+         {.size = Vec2{2, 0.2f}, .trigger = true, .body = RigidbodyType2D::Kinematic, .layer = 8},
+         {.at = {0, 0.9f}, .radius = 0.3f, .layer = 7},
+         [&](GameObject& a, GameObject&) {
+             a.transform().SetLocalEulerAngles({0, 0, 90});
+         },
+         0,
+         2},
+        {"rigidbody switched off and on", probe, beside(0.8f),
+         [&](GameObject& a, GameObject&) {
+             rb(a)->SetEnabled(false);  // two static colliders: the pair ends
+             Frames(2);
+             rb(a)->SetEnabled(true);
+         },
+         2, 4},
+        {"rigidbody added to a static collider",
+         {.trigger = true, .layer = 8},
+         beside(0.8f),
+         [&](GameObject& a, GameObject&) {
+             a.AddComponent<Engine::Rigidbody2D>(RigidbodyType2D::Kinematic);
+         },
+         0,
+         2},
+        {"not simulated, then simulated", probe, beside(0.8f),
+         [&](GameObject& a, GameObject&) {
+             rb(a)->SetSimulated(false);
+             Frames(2);
+             rb(a)->SetSimulated(true);
+         },
+         2, 4},
+        {"moved to an ignored layer and back", probe, beside(0.8f),
+         [&](GameObject& a, GameObject&) {
+             a.SetLayer(6);
+             Frames(2);
+             a.SetLayer(8);
+         },
+         2, 4},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        x += 10;  // each case far from the others
+        BodySetup sa = c.a, sb = c.b;
+        sa.at.x += x;
+        sb.at.x += x;
+        GameObject& a = Make("a", sa);
+        GameObject& b = Make("b", sb);
+        log.clear();
+        Frames(2);
+        EXPECT_EQ(log.size(), c.before);
+        c.change(a, b);
+        Frames(2);
+        EXPECT_EQ(log.size(), c.after);
+    }
+}
+
 TEST_F(PhysicsFixture, PartingAndMeetingAgainIsANewContact) {
     GameObject& a = Make("a", {.at = {0, 0}, .trigger = true, .body = RT::Kinematic});
     Make("b", {.at = {0.5f, 0}});
