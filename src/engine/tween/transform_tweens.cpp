@@ -9,119 +9,52 @@ TweenManager& TweensOf(Transform& t) {
     return t.gameObject().runtime().Get<TweenManager>();
 }
 
-namespace {
-
-// Getter and setter pairs; each captures only the transform.
-auto GetPosition(Transform* t) {
-    return [t] { return t->position(); };
-}
-auto SetPosition(Transform* t) {
-    return [t](Vec3 v) { t->SetPosition(v); };
-}
-auto GetLocalPosition(Transform* t) {
-    return [t] { return t->localPosition(); };
-}
-auto SetLocalPosition(Transform* t) {
-    return [t](Vec3 v) { t->SetLocalPosition(v); };
-}
-auto GetLocalScale(Transform* t) {
-    return [t] { return t->localScale(); };
-}
-auto SetLocalScale(Transform* t) {
-    return [t](Vec3 v) { t->SetLocalScale(v); };
-}
-auto GetLocalAngles(Transform* t) {
-    return [t] { return t->localEulerAngles(); };
-}
-auto SetLocalAngles(Transform* t) {
-    return [t](Vec3 v) { t->SetLocalEulerAngles(v); };
-}
-
-}  // namespace
+using C = TransformChannel;
 
 Tween DOMove(Transform& t, Vec3 to, float duration) {
-    return TweensOf(t).To(t, GetPosition(&t), SetPosition(&t), to, duration);
+    return TweensOf(t).To(t, C::Position, to, duration);
 }
 Tween DOMoveX(Transform& t, float to, float duration) {
-    Transform* p = &t;
-    return TweensOf(t).To(
-        t, [p] { return p->position().x; },
-        [p](float x) {
-            Vec3 v = p->position();
-            v.x = x;
-            p->SetPosition(v);
-        },
-        to, duration);
+    return TweensOf(t).To(t, C::PositionX, to, duration);
 }
 Tween DOMoveY(Transform& t, float to, float duration) {
-    Transform* p = &t;
-    return TweensOf(t).To(
-        t, [p] { return p->position().y; },
-        [p](float y) {
-            Vec3 v = p->position();
-            v.y = y;
-            p->SetPosition(v);
-        },
-        to, duration);
+    return TweensOf(t).To(t, C::PositionY, to, duration);
 }
 Tween DOLocalMove(Transform& t, Vec3 to, float duration) {
-    return TweensOf(t).To(t, GetLocalPosition(&t), SetLocalPosition(&t), to, duration);
+    return TweensOf(t).To(t, C::LocalPosition, to, duration);
 }
 Tween DOLocalMoveX(Transform& t, float to, float duration) {
-    Transform* p = &t;
-    return TweensOf(t).To(
-        t, [p] { return p->localPosition().x; },
-        [p](float x) {
-            Vec3 v = p->localPosition();
-            v.x = x;
-            p->SetLocalPosition(v);
-        },
-        to, duration);
+    return TweensOf(t).To(t, C::LocalPositionX, to, duration);
 }
 Tween DOLocalMoveY(Transform& t, float to, float duration) {
-    Transform* p = &t;
-    return TweensOf(t).To(
-        t, [p] { return p->localPosition().y; },
-        [p](float y) {
-            Vec3 v = p->localPosition();
-            v.y = y;
-            p->SetLocalPosition(v);
-        },
-        to, duration);
+    return TweensOf(t).To(t, C::LocalPositionY, to, duration);
 }
 Tween DOScale(Transform& t, float to, float duration) {
     return DOScale(t, Vec3{to, to, to}, duration);
 }
 Tween DOScale(Transform& t, Vec3 to, float duration) {
-    return TweensOf(t).To(t, GetLocalScale(&t), SetLocalScale(&t), to, duration);
+    return TweensOf(t).To(t, C::LocalScale, to, duration);
 }
 Tween DORotate(Transform& t, Vec3 to, float duration, RotateMode mode) {
-    Transform* p = &t;
-    return TweensOf(t).ToAngles(
-        t, [p] { return p->eulerAngles(); }, [p](Vec3 v) { p->SetEulerAngles(v); }, to, duration,
-        mode);
+    return TweensOf(t).ToAngles(t, C::Angles, to, duration, mode);
 }
 Tween DOLocalRotate(Transform& t, Vec3 to, float duration, RotateMode mode) {
-    return TweensOf(t).ToAngles(t, GetLocalAngles(&t), SetLocalAngles(&t), to, duration, mode);
+    return TweensOf(t).ToAngles(t, C::LocalAngles, to, duration, mode);
 }
 
 Tween DOPunchPosition(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
-    return TweensOf(t).Punch(t, GetLocalPosition(&t), SetLocalPosition(&t), punch, duration,
-                             vibrato, elasticity);
+    return TweensOf(t).Punch(t, C::LocalPosition, punch, duration, vibrato, elasticity);
 }
 Tween DOPunchRotation(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
-    return TweensOf(t).Punch(t, GetLocalAngles(&t), SetLocalAngles(&t), punch, duration, vibrato,
-                             elasticity);
+    return TweensOf(t).Punch(t, C::LocalAngles, punch, duration, vibrato, elasticity);
 }
 Tween DOPunchScale(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
-    return TweensOf(t).Punch(t, GetLocalScale(&t), SetLocalScale(&t), punch, duration, vibrato,
-                             elasticity);
+    return TweensOf(t).Punch(t, C::LocalScale, punch, duration, vibrato, elasticity);
 }
 
 Tween DOShakePosition(Transform& t, float duration, Vec3 strength, int vibrato, float randomness,
                       bool fadeOut) {
-    return TweensOf(t).Shake(t, GetLocalPosition(&t), SetLocalPosition(&t), strength, duration,
-                             vibrato, randomness, fadeOut);
+    return TweensOf(t).Shake(t, C::LocalPosition, strength, duration, vibrato, randomness, fadeOut);
 }
 Tween DOShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
                       bool fadeOut) {
@@ -130,13 +63,11 @@ Tween DOShakePosition(Transform& t, float duration, float strength, int vibrato,
 }
 Tween DOShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness,
                       bool fadeOut) {
-    return TweensOf(t).Shake(t, GetLocalAngles(&t), SetLocalAngles(&t), strength, duration, vibrato,
-                             randomness, fadeOut);
+    return TweensOf(t).Shake(t, C::LocalAngles, strength, duration, vibrato, randomness, fadeOut);
 }
 Tween DOShakeScale(Transform& t, float duration, Vec3 strength, int vibrato, float randomness,
                    bool fadeOut) {
-    return TweensOf(t).Shake(t, GetLocalScale(&t), SetLocalScale(&t), strength, duration, vibrato,
-                             randomness, fadeOut);
+    return TweensOf(t).Shake(t, C::LocalScale, strength, duration, vibrato, randomness, fadeOut);
 }
 Tween DOShakeScale(Transform& t, float duration, float strength, int vibrato, float randomness,
                    bool fadeOut) {

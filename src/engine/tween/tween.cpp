@@ -98,6 +98,7 @@ Tween& Tween::OnUpdate(TweenCallback callback) {
     auto* s = Slot();
     if (!s) return *this;
     s->onUpdate = std::move(callback);
+    s->hasOnUpdate = static_cast<bool>(s->onUpdate);
     return *this;
 }
 Tween& Tween::OnComplete(TweenCallback callback) {

@@ -34,6 +34,21 @@ enum class LoopType : std::uint8_t { Restart, Yoyo, Incremental };
 // difference.
 enum class RotateMode : std::uint8_t { Fast, FastBeyond360 };
 
+// The transform properties the shortcuts animate (transform_tweens.h); a tween on one of them
+// writes the transform itself instead of calling a stored setter. X and Y are single floats.
+enum class TransformChannel : std::uint8_t {
+    None,
+    Position,
+    PositionX,
+    PositionY,
+    LocalPosition,
+    LocalPositionX,
+    LocalPositionY,
+    LocalScale,
+    Angles,
+    LocalAngles,
+};
+
 using TweenCallback = InplaceFunction<void(), 48>;
 
 // What a tween animates: an identity to kill or complete by (usually the component or transform

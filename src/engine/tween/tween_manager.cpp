@@ -42,7 +42,9 @@ struct LoopPosition {
     bool done = false;
 };
 
-LoopPosition Locate(double local, float duration, int loops, LoopType type) {
+// Inlined at both callers: returned through memory, its small struct stalls on the way back.
+[[gnu::always_inline]] inline LoopPosition Locate(double local, float duration, int loops,
+                                                  LoopType type) {
     LoopPosition p;
     double frac;
     if (duration <= 0) {
@@ -216,6 +218,58 @@ Tween TweenManager::Shake(TweenTarget target, InplaceFunction<Vec3(), 48> get,
     return Tween(this, i, s->generation);
 }
 
+namespace {
+
+void Bind(TweenSlot& s, Transform& t, TransformChannel channel) {
+    s.transform = &t;
+    s.channel = channel;
+}
+
+}  // namespace
+
+Tween TweenManager::To(Transform& t, TransformChannel channel, Vec3 end, float duration) {
+    auto [i, s] = NewTween(t, TweenKind::Property, ValueType::Vec3, duration);
+    Bind(*s, t, channel);
+    s->end = ToValue(end);
+    return Tween(this, i, s->generation);
+}
+
+Tween TweenManager::To(Transform& t, TransformChannel channel, float end, float duration) {
+    auto [i, s] = NewTween(t, TweenKind::Property, ValueType::Float, duration);
+    Bind(*s, t, channel);
+    s->end = ToValue(end);
+    return Tween(this, i, s->generation);
+}
+
+Tween TweenManager::ToAngles(Transform& t, TransformChannel channel, Vec3 end, float duration,
+                             RotateMode mode) {
+    Tween tw = To(t, channel, end, duration);
+    tweens_[tw.index_].shortestAngles = mode == RotateMode::Fast;
+    return tw;
+}
+
+Tween TweenManager::Punch(Transform& t, TransformChannel channel, Vec3 punch, float duration,
+                          int vibrato, float elasticity) {
+    auto [i, s] = NewTween(t, TweenKind::Punch, ValueType::Vec3, duration);
+    Bind(*s, t, channel);
+    s->strength = punch;
+    s->vibrato = vibrato;
+    s->shape = std::clamp(elasticity, 0.0f, 1.0f);
+    return Tween(this, i, s->generation);
+}
+
+Tween TweenManager::Shake(Transform& t, TransformChannel channel, Vec3 strength, float duration,
+                          int vibrato, float randomness, bool fadeOut) {
+    auto [i, s] = NewTween(t, TweenKind::Shake, ValueType::Vec3, duration);
+    Bind(*s, t, channel);
+    s->strength = strength;
+    s->vibrato = vibrato;
+    s->shape = std::clamp(randomness, 0.0f, 180.0f);
+    s->fadeOut = fadeOut;
+    s->seed = rt_.random().NextU64();
+    return Tween(this, i, s->generation);
+}
+
 Sequence TweenManager::CreateSequence() {
     std::uint32_t i = sequences_.Acquire();
     if (i == kNone) {
@@ -244,7 +298,85 @@ void TweenManager::SetSequenceTarget(std::uint32_t index, TweenTarget target) {
 
 // ---- values --------------------------------------------------------------------------------
 
+namespace {
+
+Value4 ReadChannel(const Transform& t, TransformChannel c) {
+    switch (c) {
+        case TransformChannel::Position:
+            return ToValue(t.position());
+        case TransformChannel::PositionX:
+            return ToValue(t.position().x);
+        case TransformChannel::PositionY:
+            return ToValue(t.position().y);
+        case TransformChannel::LocalPosition:
+            return ToValue(t.localPosition());
+        case TransformChannel::LocalPositionX:
+            return ToValue(t.localPosition().x);
+        case TransformChannel::LocalPositionY:
+            return ToValue(t.localPosition().y);
+        case TransformChannel::LocalScale:
+            return ToValue(t.localScale());
+        case TransformChannel::Angles:
+            return ToValue(t.eulerAngles());
+        case TransformChannel::LocalAngles:
+            return ToValue(t.localEulerAngles());
+        case TransformChannel::None:
+            break;
+    }
+    return {};
+}
+
+void WriteChannel(Transform& t, TransformChannel c, const Value4& v) {
+    const Vec3 v3{v.v[0], v.v[1], v.v[2]};
+    switch (c) {
+        case TransformChannel::Position:
+            t.SetPosition(v3);
+            return;
+        case TransformChannel::PositionX: {
+            Vec3 p = t.position();
+            p.x = v.v[0];
+            t.SetPosition(p);
+            return;
+        }
+        case TransformChannel::PositionY: {
+            Vec3 p = t.position();
+            p.y = v.v[0];
+            t.SetPosition(p);
+            return;
+        }
+        case TransformChannel::LocalPosition:
+            t.SetLocalPosition(v3);
+            return;
+        case TransformChannel::LocalPositionX: {
+            Vec3 p = t.localPosition();
+            p.x = v.v[0];
+            t.SetLocalPosition(p);
+            return;
+        }
+        case TransformChannel::LocalPositionY: {
+            Vec3 p = t.localPosition();
+            p.y = v.v[0];
+            t.SetLocalPosition(p);
+            return;
+        }
+        case TransformChannel::LocalScale:
+            t.SetLocalScale(v3);
+            return;
+        case TransformChannel::Angles:
+            t.SetEulerAngles(v3);
+            return;
+        case TransformChannel::LocalAngles:
+            t.SetLocalEulerAngles(v3);
+            return;
+        case TransformChannel::None:
+            return;
+    }
+}
+
+}  // namespace
+
 Value4 TweenManager::Read(TweenSlot& s) {
+    if (s.channel != TransformChannel::None) return ReadChannel(*s.transform, s.channel);
     return std::visit(
         [](auto& pair) -> Value4 {
             if constexpr (std::is_same_v<std::decay_t<decltype(pair)>, std::monostate>) {
@@ -256,7 +388,13 @@ Value4 TweenManager::Read(TweenSlot& s) {
         s.access);
 }
 
-void TweenManager::Write(TweenSlot& s, const Value4& v) {
+namespace {
+
+inline void WriteValue(TweenSlot& s, const Value4& v) {
+    if (s.channel != TransformChannel::None) {
+        WriteChannel(*s.transform, s.channel, v);
+        return;
+    }
     if (auto* f = std::get_if<AccessorPair<float>>(&s.access)) {
         if (f->set) f->set(v.v[0]);
     } else if (auto* v2 = std::get_if<AccessorPair<Vec2>>(&s.access)) {
@@ -266,6 +404,25 @@ void TweenManager::Write(TweenSlot& s, const Value4& v) {
     } else if (auto* c = std::get_if<AccessorPair<Color>>(&s.access)) {
         if (c->set) c->set({v.v[0], v.v[1], v.v[2], v.v[3]});
     }
+}
+
+inline void ApplyProperty(TweenSlot& s, int loop, float t) {
+    const float e = EaseValue(s.ease, t);
+    if (s.loopType == LoopType::Incremental && loop > 0) {
+        WriteValue(s, Add(Add(s.start, Mul(s.change, static_cast<float>(loop))), Mul(s.change, e)));
+    } else if (e == 1) {
+        WriteValue(s, s.end);  // exactly the end, not start + (end - start)
+    } else if (e == 0) {
+        WriteValue(s, s.start);
+    } else {
+        WriteValue(s, Add(s.start, Mul(s.change, e)));
+    }
+}
+
+}  // namespace
+
+void TweenManager::Write(TweenSlot& s, const Value4& v) {
+    WriteValue(s, v);
 }
 
 void TweenManager::Startup(TweenSlot& s) {
@@ -295,16 +452,7 @@ void TweenManager::Apply(TweenSlot& s, int loop, float t) {
         Write(s, Add(s.start, ToValue(off)));
         return;
     }
-    const float e = EaseValue(s.ease, t);
-    if (s.loopType == LoopType::Incremental && loop > 0) {
-        Write(s, Add(Add(s.start, Mul(s.change, static_cast<float>(loop))), Mul(s.change, e)));
-    } else if (e == 1) {
-        Write(s, s.end);  // exactly the end, not start + (end - start)
-    } else if (e == 0) {
-        Write(s, s.start);
-    } else {
-        Write(s, Add(s.start, Mul(s.change, e)));
-    }
+    ApplyProperty(s, loop, t);
 }
 
 // ---- playing -------------------------------------------------------------------------------
@@ -337,7 +485,7 @@ bool TweenManager::GotoTween(std::uint32_t index, double to, bool callbacks, boo
     const int loops = (!topLevel && s.Endless()) ? 1 : s.loops;
     LoopPosition p = Locate(to - s.delay, s.duration, loops, s.loopType);
     Apply(s, p.loop, p.t);
-    if (callbacks && !Touch(s, gen, s.onUpdate)) return false;
+    if (callbacks && s.hasOnUpdate && !Touch(s, gen, s.onUpdate)) return false;
     if (!p.done) {
         s.completed = false;
         return true;
@@ -450,38 +598,74 @@ bool TweenManager::AdvanceSequence(std::uint32_t index, double to, bool callback
     return true;
 }
 
+namespace {
+
+// The step of nearly every running tween: a property tween past its start and its delay, moving
+// within its loops, with no per-step callback. It does what GotoTween does for it, inline; false
+// leaves everything else (starting, finishing, punches and shakes) to GotoTween.
+inline bool StepPlain(TweenSlot& s, double to) {
+    if (!s.started || s.kind != TweenKind::Property || s.hasOnUpdate) return false;
+    to = std::clamp(to, 0.0, s.Full());
+    if (to < s.delay) return false;
+    const LoopPosition p = Locate(to - s.delay, s.duration, s.loops, s.loopType);
+    if (p.done) return false;
+    s.elapsed = to;
+    ApplyProperty(s, p.loop, p.t);
+    s.completed = false;
+    return true;
+}
+
+}  // namespace
+
 void TweenManager::Update() {
     const float game = rt_.time().deltaTime();
     const float real = rt_.time().unscaledDeltaTime();
     ++walkingActive_;
+    // Entries of tweens that ended or joined a sequence are dropped after the pass, which is
+    // needed only when the pass met one (one that goes meanwhile is met next frame).
+    bool stale = false;
     // Tweens created during this pass start moving next frame.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Active a = active_[i];
         if (a.sequence) {
-            if (!sequences_.Valid(a.index, a.generation)) continue;
-            SequenceSlot& s = sequences_[a.index];
+            SequenceSlot* q = sequences_.Find(a.index, a.generation);
+            if (!q) {
+                stale = true;
+                continue;
+            }
+            SequenceSlot& s = *q;
             if (s.TargetDead()) {
                 Despawn(s, a.index);
+                stale = true;
                 continue;
             }
             const float dt = s.realTime ? real : game;
             if (!s.playing || dt <= 0) continue;
             AdvanceSequence(a.index, s.elapsed + dt, true);
+            if (!sequences_.Valid(a.index, a.generation)) stale = true;
         } else {
-            if (!tweens_.Valid(a.index, a.generation)) continue;
-            TweenSlot& s = tweens_[a.index];
-            if (s.sequence != kNone) continue;
+            TweenSlot* t = tweens_.Find(a.index, a.generation);
+            if (!t || t->sequence != kNone) {
+                stale = true;
+                continue;
+            }
+            TweenSlot& s = *t;
             if (s.TargetDead()) {
                 Despawn(s, a.index);
+                stale = true;
                 continue;
             }
             const float dt = s.realTime ? real : game;
             if (!s.playing || dt <= 0) continue;
-            GotoTween(a.index, s.elapsed + dt, true, true);
+            const double to = s.elapsed + dt;
+            if (StepPlain(s, to)) continue;
+            GotoTween(a.index, to, true, true);
+            if (!tweens_.Valid(a.index, a.generation)) stale = true;
         }
     }
     --walkingActive_;
+    if (!stale) return;
     std::erase_if(active_, [this](const Active& a) {
         return a.sequence
                    ? !sequences_.Valid(a.index, a.generation)

@@ -75,6 +75,18 @@ class TweenManager {
                 InplaceFunction<void(Vec3), 48> set, Vec3 strength, float duration, int vibrato,
                 float randomness, bool fadeOut);
 
+    // The same on a transform's own property (what the transform shortcuts use): read and
+    // written on the transform directly, which spares every step two stored calls. The X and Y
+    // channels take the float overload, the others the Vec3 one.
+    Tween To(Transform& t, TransformChannel channel, Vec3 end, float duration);
+    Tween To(Transform& t, TransformChannel channel, float end, float duration);
+    Tween ToAngles(Transform& t, TransformChannel channel, Vec3 end, float duration,
+                   RotateMode mode);
+    Tween Punch(Transform& t, TransformChannel channel, Vec3 punch, float duration, int vibrato,
+                float elasticity);
+    Tween Shake(Transform& t, TransformChannel channel, Vec3 strength, float duration, int vibrato,
+                float randomness, bool fadeOut);
+
     Sequence CreateSequence();
 
     // Kill or complete every tween and sequence with this target key (not those inside a

@@ -60,6 +60,8 @@ using Accessors = std::variant<std::monostate, AccessorPair<float>, AccessorPair
                                AccessorPair<Vec3>, AccessorPair<Color>>;
 
 struct TweenSlot : Timeline {
+    // What the per-frame walk reads comes first, so that moving a transform tween touches the
+    // first two cache lines of its slot and nothing else.
     TweenKind kind = TweenKind::Property;
     ValueType type = ValueType::Float;
     Ease ease = kDefaultEase;
@@ -67,19 +69,23 @@ struct TweenSlot : Timeline {
     bool fromApplied = false;  // From() already set the start; do not read it again
     bool shortestAngles = false;
     bool killedInSequence = false;
-    Accessors access;
+    bool hasOnUpdate = false;  // onUpdate is set (read every step; the callback sits far below)
+    // A transform shortcut's property, written straight into the transform; None: the accessors.
+    TransformChannel channel = TransformChannel::None;
+    Transform* transform = nullptr;
+    // Membership of a sequence.
+    std::uint32_t sequence = kNone;
     Value4 start, end, change;
+    std::uint32_t prev = kNone, next = kNone;
+    double at = 0;         // start within the sequence
+    double childFull = 0;  // its length within the sequence
     // Punch and shake: the offsets' size, vibrations per second, and elasticity or randomness.
     Vec3 strength;
     int vibrato = 10;
     float shape = 1;
     bool fadeOut = true;
     std::uint64_t seed = 0;
-    // Membership of a sequence.
-    std::uint32_t sequence = kNone;
-    std::uint32_t prev = kNone, next = kNone;
-    double at = 0;         // start within the sequence
-    double childFull = 0;  // its length within the sequence
+    Accessors access;
     // Last: most tweens have none, and the per-frame walk reads only whether one is set.
     TweenCallback onStart, onUpdate, onComplete, onKill;
 };
@@ -118,6 +124,12 @@ class SlotPool {
     void Release(std::uint32_t i) { free_.push_back(i); }
     T& operator[](std::uint32_t i) { return chunks_[i / kChunk][i % kChunk]; }
     const T& operator[](std::uint32_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    // The slot when it still holds that generation, else null (one lookup for both).
+    T* Find(std::uint32_t i, std::uint32_t gen) {
+        if (i >= Capacity()) return nullptr;
+        T& s = (*this)[i];
+        return s.inUse && s.generation == gen ? &s : nullptr;
+    }
     bool Valid(std::uint32_t i, std::uint32_t gen) const {
         return i < Capacity() && (*this)[i].inUse && (*this)[i].generation == gen;
     }

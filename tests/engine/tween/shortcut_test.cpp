@@ -45,6 +45,144 @@ TEST_F(ShortcutTest, RotationTakesTheShortWayUnlessToldOtherwise) {
     EXPECT_EQ(tr.localEulerAngles().z, 720.0f);
 }
 
+// Every shortcut drives its own property and no other. Under a moved and turned parent world and
+// local values differ, so a shortcut that read or wrote the wrong one would show: half way through
+// a linear tween the property stands half way, and the other groups of properties never move.
+enum class Group { Position, Scale, Angles };
+
+struct DriveCase {
+    const char* name;
+    Tween (*start)(Transform&);
+    float (*read)(const Transform&);
+    Group group;
+    float end;
+    bool returns = false;  // a punch or shake: ends where it started
+};
+
+void PrintTo(const DriveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DriveTest : public TweenTest::TweenTest, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(DriveTest, DrivesItsOwnPropertyOnly) {
+    const DriveCase& c = GetParam();
+    auto& parent = rt.CreateObject("parent");
+    parent.transform().SetLocalPosition({10, 20, 0});
+    parent.transform().SetLocalEulerAngles({0, 0, 30});
+    Transform& t = rt.CreateObject("child", &parent).transform();
+    t.SetLocalPosition({1, 2, 0});
+    t.SetLocalScale({1.5f, 1.5f, 1});
+    t.SetLocalEulerAngles({0, 0, 4});
+    const Vec3 pos = t.localPosition(), scale = t.localScale(), angles = t.localEulerAngles();
+    const float from = c.read(t);
+
+    c.start(t).SetEase(Ease::Linear);
+    Seconds(0.5f);
+    if (c.returns) {
+        EXPECT_NE(c.read(t), from);
+    } else {
+        EXPECT_NEAR(c.read(t), (from + c.end) / 2, 1e-3f);
+    }
+    Seconds(0.55f);
+    EXPECT_NEAR(c.read(t), c.returns ? from : c.end, 1e-4f);
+    if (c.group != Group::Position) {
+        EXPECT_EQ(t.localPosition(), pos);
+    }
+    if (c.group != Group::Scale) {
+        EXPECT_EQ(t.localScale(), scale);
+    }
+    if (c.group != Group::Angles) {
+        EXPECT_EQ(t.localEulerAngles(), angles);
+    }
+}
+
+float WorldX(const Transform& t) {
+    return t.position().x;
+}
+float WorldY(const Transform& t) {
+    return t.position().y;
+}
+float LocalX(const Transform& t) {
+    return t.localPosition().x;
+}
+float LocalY(const Transform& t) {
+    return t.localPosition().y;
+}
+float ScaleX(const Transform& t) {
+    return t.localScale().x;
+}
+float WorldAngle(const Transform& t) {
+    return t.eulerAngles().z;
+}
+float LocalAngle(const Transform& t) {
+    return t.localEulerAngles().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shortcuts, DriveTest,
+    ::testing::Values(DriveCase{"Move",
+                                [](Transform& t) {
+                                    return DOMove(t, {7, 8, 0}, 1);
+                                },
+                                WorldY, Group::Position, 8},
+                      DriveCase{"MoveX", [](Transform& t) { return DOMoveX(t, 7, 1); }, WorldX,
+                                Group::Position, 7},
+                      DriveCase{"MoveY", [](Transform& t) { return DOMoveY(t, 8, 1); }, WorldY,
+                                Group::Position, 8},
+                      DriveCase{"LocalMove",
+                                [](Transform& t) {
+                                    return DOLocalMove(t, {5, 6, 0}, 1);
+                                },
+                                LocalX, Group::Position, 5},
+                      DriveCase{"LocalMoveX", [](Transform& t) { return DOLocalMoveX(t, 5, 1); },
+                                LocalX, Group::Position, 5},
+                      DriveCase{"LocalMoveY", [](Transform& t) { return DOLocalMoveY(t, 6, 1); },
+                                LocalY, Group::Position, 6},
+                      DriveCase{"Scale", [](Transform& t) { return DOScale(t, 0.5f, 1); }, ScaleX,
+                                Group::Scale, 0.5f},
+                      DriveCase{"Rotate",
+                                [](Transform& t) {
+                                    return DORotate(t, {0, 0, 80}, 1);
+                                },
+                                WorldAngle, Group::Angles, 80},
+                      DriveCase{"LocalRotate",
+                                [](Transform& t) {
+                                    return DOLocalRotate(t, {0, 0, 60}, 1);
+                                },
+                                LocalAngle, Group::Angles, 60},
+                      DriveCase{"PunchPosition",
+                                [](Transform& t) {
+                                    return DOPunchPosition(t, {0.5f, 0, 0}, 1, 3);
+                                },
+                                LocalX, Group::Position, 0, true},
+                      DriveCase{"PunchRotation",
+                                [](Transform& t) {
+                                    return DOPunchRotation(t, {0, 0, 20}, 1, 3);
+                                },
+                                LocalAngle, Group::Angles, 0, true},
+                      DriveCase{"PunchScale",
+                                [](Transform& t) {
+                                    return DOPunchScale(t, {0.3f, 0, 0}, 1, 3);
+                                },
+                                ScaleX, Group::Scale, 0, true},
+                      DriveCase{"ShakePosition",
+                                [](Transform& t) {
+                                    return DOShakePosition(t, 1, Vec3{0.5f, 0, 0}, 3);
+                                },
+                                LocalX, Group::Position, 0, true},
+                      DriveCase{"ShakeRotation",
+                                [](Transform& t) {
+                                    return DOShakeRotation(t, 1, Vec3{0, 0, 20}, 3);
+                                },
+                                LocalAngle, Group::Angles, 0, true},
+                      DriveCase{"ShakeScale",
+                                [](Transform& t) {
+                                    return DOShakeScale(t, 1, Vec3{0.3f, 0, 0}, 3);
+                                },
+                                ScaleX, Group::Scale, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct JoltCase {
     const char* name;
     bool punch;
