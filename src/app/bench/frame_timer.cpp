@@ -33,10 +33,15 @@ FrameTimes FrameTimer::Frame(Engine::Runtime& rt, float realDelta) {
 }
 
 double FrameTimer::BareFrameMs() {
+    return DrawnFrameMs([] {});
+}
+
+double FrameTimer::DrawnFrameMs(const std::function<void()>& draw) {
     const auto t0 = Clock::now();
     SDL_Renderer* r = fe_.window().renderer();
     SDL_SetRenderDrawColor(r, 20, 30, 40, 255);
     SDL_RenderClear(r);
+    draw();
     fe_.ReadPixels(pixels_, width_, height_);
     fe_.Present();
     return Ms(t0, Clock::now());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -29,6 +30,8 @@ class FrameTimer {
 
     FrameTimes Frame(Engine::Runtime& rt, float realDelta = Engine::Clock::kHeadlessStep);
     double BareFrameMs();
+    // The bare frame with `draw` between the clear and the read-back.
+    double DrawnFrameMs(const std::function<void()>& draw);
     // The size of the last frame read back.
     int width() const { return width_; }
     int height() const { return height_; }

@@ -17,6 +17,7 @@
 
 #include "app/bench/alloc_counter.h"
 #include "app/bench/crowd.h"
+#include "app/bench/fill_rate.h"
 #include "app/bench/frame_timer.h"
 #include "app/render/renderer.h"
 #include "app/scratch_folder.h"
@@ -45,6 +46,10 @@ constexpr int kSimFrames = 1800;
 constexpr int kCountedFrames = 120;
 constexpr double kOverdrawBudget = 3.0;   // screens of the canvas a battle frame covers
 constexpr double kSimSpeedBudget = 1000;  // game seconds per real second, nothing drawn
+// The fill-rate test: a monster's body laid over the canvas this many times a frame.
+constexpr const char* kFillDrawing = "enemy/Ben/body";
+constexpr int kFillLayers = 3;
+constexpr int kFillFrames = 40;
 
 struct Spread {
     double median = 0, p99 = 0;
@@ -299,6 +304,9 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     const bool cardOpen = !UiHandler::OpenPanels(r).empty();
     if (const char* shot = std::getenv("OSTMERE_BENCH_SCREENSHOT")) fe->Screenshot(r, shot);
 
+    // ---- what pixels alone cost here ----
+    const FillRate fill = MeasureFillRate(*fe, timer, kFillDrawing, kFillLayers, kFillFrames);
+
     const Spread l = SpreadOf(logic), d = SpreadOf(draw), b = SpreadOf(bare);
     const Spread o = SpreadOf(overdraw), bl = SpreadOf(blended), wo = SpreadOf(world);
     const double allocsPerFrame = static_cast<double>(battleAllocs) / kBattleFrames;
@@ -342,6 +350,16 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         culled / kCountedFrames, cut / kCountedFrames, cullDiff.pixels, cullDiff.most);
     out << fmt::format("bare    median {:7.3f} ms  p99 {:7.3f} ms   (clear, read back, present)\n",
                        b.median, b.p99);
+    const double floorMs = fill.FloorMs(b.median, bl.median, o.median - bl.median);
+    if (fill.measured)
+        out << fmt::format(
+            "fill    a blended screen {:.3f} ms, a copied one {:.3f} ms ({} as quads its own size, "
+            "{:.2f} screens a frame, less the bare frame): the battle's pixels alone put a floor "
+            "of {:.3f} ms = {:.1f} x bare under its drawing (budget {:.0f} x)\n",
+            fill.blendedScreenMs, fill.copiedScreenMs, kFillDrawing, fill.screens, floorMs,
+            floorMs / b.median, drawBudget);
+    else
+        out << fmt::format("fill    not measured: no drawing {}\n", kFillDrawing);
     out << fmt::format(
         "heap allocations per battle frame after warm-up: {:.3f} ({} of {} frames allocated, the "
         "worst {}; budget 0: {}); the card's opening made {}\n",
@@ -381,6 +399,11 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     j["heap_mb"] = battleHeapMb;
     j["art_texture_mb"] = artMb;
     j["sim_speed"] = simSpeed;
+    if (fill.measured) {
+        j["fill_blended_screen_ms"] = fill.blendedScreenMs;
+        j["fill_copied_screen_ms"] = fill.copiedScreenMs;
+        j["fill_floor_x_bare"] = floorMs / b.median;
+    }
     out << j.dump() << "\n";
     return cardOpen ? 0 : 1;
 }
