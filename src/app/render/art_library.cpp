@@ -178,16 +178,38 @@ ArtTexture ArtLibrary::Placeholder(const std::string& key) {
     return {placeholder_.get(), 32, 32, true};
 }
 
-ArtTexture ArtLibrary::Get(const std::string& key, float shownPixels) {
+ArtLibrary::Source* ArtLibrary::SourceOf(const std::string& key) {
     // One look-up a sprite a frame: the source remembers its manifest entry.
     auto found = sources_.find(key);
     if (found == sources_.end()) {
         const ArtEntry* known = Find(key);
-        if (!known) return Placeholder(key);
+        if (!known) return nullptr;
         found = sources_.emplace(key, Source{}).first;
         found->second.entry = known;
     }
-    Source& src = found->second;
+    return &found->second;
+}
+
+ArtTexture ArtLibrary::Get(const std::string& key, float shownPixels) {
+    Source* src = SourceOf(key);
+    return src ? GetFrom(*src, key, shownPixels) : Placeholder(key);
+}
+
+ArtTexture ArtLibrary::Get(const std::string& key, Engine::Vec2 shown) {
+    Source* src = SourceOf(key);
+    if (!src) return Placeholder(key);
+    // The longer side is rasterised at the bucket and the shorter keeps the drawing's
+    // proportions, so each side needs the longer one at its own scale.
+    const Engine::Vec2 size = src->entry->size;
+    const float longer = std::max(size.x, size.y);
+    float needed = std::max(std::fabs(shown.x), std::fabs(shown.y));
+    if (size.x > 0 && size.y > 0)
+        needed =
+            std::max(std::fabs(shown.x) * longer / size.x, std::fabs(shown.y) * longer / size.y);
+    return GetFrom(*src, key, needed);
+}
+
+ArtTexture ArtLibrary::GetFrom(Source& src, const std::string& key, float shownPixels) {
     const ArtEntry* entry = src.entry;
     if (src.failed) return Placeholder(key);
     if (src.svg.empty()) {

@@ -68,6 +68,10 @@ class ArtLibrary {
     // The drawing rasterised near (never below, up to a bucket above) the given pixel size of its
     // longer side.
     ArtTexture Get(const std::string& key, float shownPixels);
+    // The same for a drawing shown at `shown` pixels wide and high, perhaps squashed (a health
+    // bar's fill, a card turning edge-on): rasterised so that neither side is magnified, which
+    // also keeps a shrinking fill on the one texture instead of a new size at every step.
+    ArtTexture Get(const std::string& key, Engine::Vec2 shown);
     // A white dot with a soft edge, for particles that name no sprite.
     ArtTexture SoftDot();
     // A white square, for plain panels and bars.
@@ -97,6 +101,9 @@ class ArtLibrary {
     bool Store(SDL_Surface* surface, ArtTexture& out);
     void LoadManifest();
     ArtTexture Placeholder(const std::string& key);
+    // The key's source, made on first use; null when the manifest lacks the key.
+    Source* SourceOf(const std::string& key);
+    ArtTexture GetFrom(Source& src, const std::string& key, float shownPixels);
 
     SDL_Renderer* renderer_;
     std::filesystem::path root_;

@@ -226,7 +226,7 @@ void Renderer::DrawSprite(const Engine::SpriteRenderer& s, const Engine::Viewpor
     const float pxPerUnit = cam.PixelsPerUnit() * vp.scale;
     float shown = std::max(std::fabs(w), std::fabs(h)) * pxPerUnit;
     if (shown < 0.25f) return;
-    ArtTexture tex = art_.Get(s.sprite, shown);
+    ArtTexture tex = art_.Get(s.sprite, Vec2{w * pxPerUnit, h * pxPerUnit});
     if (!tex.texture) return;
 
     const float r = euler.z * Engine::kDeg2Rad;

@@ -144,6 +144,22 @@ TEST_F(ScreenshotTest, RepeatedFramesReuseRasterisedSpritesAndTexts) {
     EXPECT_LE(fe->renderer().texts().rasterisations(), 2 * texts);
 }
 
+TEST_F(ScreenshotTest, ADrainingHealthBarKeepsTheTextureOfItsFullLength) {
+    // A world bar's fill shrinks along x only: the drawing's height does not change, so neither
+    // does the size it needs, however far it drains.
+    auto& fill = Sprite("ui/BarFillRed", {0, 0, 0});
+    fill.GetComponent<Engine::SpriteRenderer>()->size = {2.4f, 0.24f};
+    rt.Step();
+    fe->Draw(rt);
+    const int sprites = fe->renderer().art().rasterisations();
+    for (float left = 1; left > 0.04f; left *= 0.8f) {
+        fill.transform().SetLocalScale({left, 1, 1});
+        rt.Step();
+        fe->Draw(rt);
+    }
+    EXPECT_EQ(fe->renderer().art().rasterisations(), sprites);
+}
+
 TEST_F(ScreenshotTest, TheBackdropIsComposedOnceAndAgainOnlyWhenItChanges) {
     auto& floor = Sprite("Tower_Lv1", {0, 0, 0});
     auto& floorArt = *floor.GetComponent<Engine::SpriteRenderer>();
