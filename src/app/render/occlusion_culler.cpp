@@ -23,16 +23,21 @@ SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
             {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
 }
 
-// One Sutherland-Hodgman step: keeps the part of the polygon where side(v) >= 0, side being
-// linear along the edges.
-// A triangle cut by up to four half-planes has at most seven corners.
-struct Poly {
-    SDL_Vertex v[8];
+// A convex polygon being cut: a triangle cut by up to four half-planes has at most seven
+// corners, a polygon of N corners at most N + 4.
+template <int Most>
+struct PolyOf {
+    SDL_Vertex v[Most];
     int n = 0;
 };
+using Poly = PolyOf<8>;
+constexpr int kMostPolygonCorners = 32;
+using BigPoly = PolyOf<kMostPolygonCorners + 4>;
 
-template <class Side>
-void ClipAgainst(const Poly& in, Poly& out, Side side) {
+// One Sutherland-Hodgman step: keeps the part of the polygon where side(v) >= 0, side being
+// linear along the edges.
+template <class P, class Side>
+void ClipAgainst(const P& in, P& out, Side side) {
     out.n = 0;
     for (int i = 0; i < in.n; ++i) {
         const SDL_Vertex& a = in.v[i];
@@ -41,6 +46,67 @@ void ClipAgainst(const Poly& in, Poly& out, Side side) {
         if (sa >= 0) out.v[out.n++] = a;
         if ((sa >= 0) != (sb >= 0)) out.v[out.n++] = Lerp(a, b, sa / (sa - sb));
     }
+}
+
+// Keeps the part of the polygon inside the box x0..x1, y0..y1.
+template <class P>
+void ClipToBox(P& poly, float x0, float y0, float x1, float y1) {
+    P next;
+    ClipAgainst(poly, next, [&](const SDL_Vertex& v) { return v.position.x - x0; });
+    ClipAgainst(next, poly, [&](const SDL_Vertex& v) { return x1 - v.position.x; });
+    ClipAgainst(poly, next, [&](const SDL_Vertex& v) { return v.position.y - y0; });
+    ClipAgainst(next, poly, [&](const SDL_Vertex& v) { return y1 - v.position.y; });
+}
+
+float Turn(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Whether the primitive is one convex polygon drawn as a fan from its first corner, with one
+// tint and texture coordinates that follow the positions affinely, as every quad, outline and
+// rounded panel is. Such a polygon can be cut as a whole and triangulated afresh without a
+// pixel changing: a piece of it is then one polygon, not one for each of its triangles.
+bool IsConvexFan(const FramePrimitive& p, const std::vector<SDL_Vertex>& vertices,
+                 const std::vector<int>& indices) {
+    const int n = p.vertexCount;
+    if (n < 3 || n > kMostPolygonCorners || p.indexCount != 3 * (n - 2)) return false;
+    const int* idx = &indices[static_cast<std::size_t>(p.firstIndex)];
+    for (int i = 0; i + 2 < n; ++i)
+        if (idx[3 * i] != 0 || idx[3 * i + 1] != i + 1 || idx[3 * i + 2] != i + 2) return false;
+    const SDL_Vertex* v = &vertices[static_cast<std::size_t>(p.firstVertex)];
+    // Convex and wound once: every corner turns the same way, and so does every triangle of
+    // the fan (which rules out a star that turns one way throughout).
+    float sign = 0;
+    auto same = [&](float t) {
+        if (t == 0) return true;
+        if (sign == 0) sign = t;
+        return (t > 0) == (sign > 0);
+    };
+    for (int i = 0; i < n; ++i)
+        if (!same(Turn(v[i].position, v[(i + 1) % n].position, v[(i + 2) % n].position)))
+            return false;
+    for (int i = 1; i + 1 < n; ++i)
+        if (!same(Turn(v[0].position, v[i].position, v[i + 1].position))) return false;
+    // Texture coordinates an affine function of the position, read off the first triangle.
+    const SDL_FPoint o = v[0].position, e1{v[1].position.x - o.x, v[1].position.y - o.y},
+                     e2{v[2].position.x - o.x, v[2].position.y - o.y};
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (!(std::fabs(det) > 1e-3f)) return false;
+    const SDL_FPoint t0 = v[0].tex_coord, d1{v[1].tex_coord.x - t0.x, v[1].tex_coord.y - t0.y},
+                     d2{v[2].tex_coord.x - t0.x, v[2].tex_coord.y - t0.y};
+    for (int i = 0; i < n; ++i) {
+        const SDL_Color& c = v[i].color;
+        if (c.r != v[0].color.r || c.g != v[0].color.g || c.b != v[0].color.b ||
+            c.a != v[0].color.a)
+            return false;
+        if (i < 3) continue;
+        const float dx = v[i].position.x - o.x, dy = v[i].position.y - o.y;
+        const float a = (dx * e2.y - dy * e2.x) / det, b = (e1.x * dy - e1.y * dx) / det;
+        if (std::fabs(t0.x + a * d1.x + b * d2.x - v[i].tex_coord.x) > 2e-5f ||
+            std::fabs(t0.y + a * d1.y + b * d2.y - v[i].tex_coord.y) > 2e-5f)
+            return false;
+    }
+    return true;
 }
 
 SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
@@ -90,11 +156,17 @@ void OcclusionCuller::SwallowOverlaps(std::size_t& i) {
 
 void OcclusionCuller::Mark(const Occluder& o, const SDL_Rect& clip) {
     const Engine::Vec2* c = o.corners;
-    float y0 = c[0].y, y1 = c[0].y;
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
         y0 = std::min(y0, c[i].y);
         y1 = std::max(y1, c[i].y);
     }
+    // Most interiors are unturned rectangles (tiles, walls, the interface).
+    const bool upright =
+        (c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x) ||
+        (c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y);
     // The span of x inside the (convex) quadrilateral along the line at height y.
     auto span = [&](float y, float& lo, float& hi) {
         lo = 1e30f;
@@ -133,17 +205,30 @@ void OcclusionCuller::Mark(const Occluder& o, const SDL_Rect& clip) {
         const int py1 = std::min(py0 + kTile, target_.y + target_.h);
         // Convex: a pixel centre between the tile's top and bottom centre rows is inside when
         // it is inside on both rows.
-        float lo0, hi0, lo1, hi1;
-        span(py0 + 0.5f, lo0, hi0);
-        span(py1 - 0.5f, lo1, hi1);
-        const float lo = std::max(lo0, lo1), hi = std::min(hi0, hi1);
+        float lo, hi;
+        if (upright) {
+            // The same spans without walking the edges: the full width between top and bottom.
+            if (py0 + 0.5f < y0 || py1 - 0.5f > y1) continue;
+            lo = x0;
+            hi = x1;
+        } else {
+            float lo0, hi0, lo1, hi1;
+            span(py0 + 0.5f, lo0, hi0);
+            span(py1 - 0.5f, lo1, hi1);
+            lo = std::max(lo0, lo1);
+            hi = std::min(hi0, hi1);
+        }
         if (hi < lo) continue;
-        // Tiles whose first and last pixel centres lie within lo..hi.
+        // Tiles whose first and last pixel centres lie within lo..hi: the last tile of the
+        // target may be short and ends with it.
         int a = static_cast<int>(std::ceil(lo - 0.5f - static_cast<float>(target_.x)));
         a = std::max(tx0, (a + kTile - 1) / kTile);
-        int b = a - 1;
-        while (b < tx1 && std::min(target_.x + (b + 2) * kTile, target_.x + target_.w) - 0.5f <= hi)
-            ++b;
+        const int b =
+            static_cast<float>(target_.x + target_.w) - 0.5f <= hi
+                ? tx1
+                : std::min(tx1, static_cast<int>(std::floor(
+                                    (hi + 0.5f - static_cast<float>(target_.x)) / kTile)) -
+                                    1);
         if (b >= a) Cover(ty, a, b);
     }
 }
@@ -282,6 +367,15 @@ void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_V
             // kept pixels of the triangles.
             const int firstVertex = static_cast<int>(vertices.size());
             const int firstIndex = static_cast<int>(indices.size());
+            const bool whole = IsConvexFan(p, vertices, indices);
+            auto emit = [&](const SDL_Vertex* corners, int n) {
+                if (n < 3) return;
+                const int base = static_cast<int>(vertices.size()) - firstVertex;
+                vertices.insert(vertices.end(), corners, corners + n);
+                for (int j = 1; j + 1 < n; ++j)
+                    for (int v : {0, j, j + 1})
+                        indices.push_back(base + v);
+            };
             for (const Piece& piece : pieces_) {
                 const float fx0 = static_cast<float>(std::max(px0, target_.x + piece.tx0 * kTile));
                 const float fy0 = static_cast<float>(std::max(py0, target_.y + piece.ty0 * kTile));
@@ -289,8 +383,16 @@ void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_V
                     static_cast<float>(std::min(px1, target_.x + (piece.tx1 + 1) * kTile));
                 const float fy1 =
                     static_cast<float>(std::min(py1, target_.y + (piece.ty1 + 1) * kTile));
+                if (whole) {
+                    BigPoly poly;
+                    for (int j = 0; j < p.vertexCount; ++j)
+                        poly.v[poly.n++] = vertices[static_cast<std::size_t>(p.firstVertex + j)];
+                    ClipToBox(poly, fx0, fy0, fx1, fy1);
+                    emit(poly.v, poly.n);
+                    continue;
+                }
                 for (int t = 0; t + 2 < p.indexCount; t += 3) {
-                    Poly poly, next;
+                    Poly poly;
                     float tx0 = 1e30f, ty0 = 1e30f, tx1 = -1e30f, ty1 = -1e30f;
                     for (int j = 0; j < 3; ++j) {
                         const SDL_Vertex& v =
@@ -302,22 +404,9 @@ void OcclusionCuller::Cull(std::vector<FramePrimitive>& prims, std::vector<SDL_V
                         ty1 = std::max(ty1, v.position.y);
                     }
                     if (tx1 <= fx0 || tx0 >= fx1 || ty1 <= fy0 || ty0 >= fy1) continue;
-                    if (tx0 < fx0 || tx1 > fx1 || ty0 < fy0 || ty1 > fy1) {
-                        ClipAgainst(poly, next,
-                                    [&](const SDL_Vertex& v) { return v.position.x - fx0; });
-                        ClipAgainst(next, poly,
-                                    [&](const SDL_Vertex& v) { return fx1 - v.position.x; });
-                        ClipAgainst(poly, next,
-                                    [&](const SDL_Vertex& v) { return v.position.y - fy0; });
-                        ClipAgainst(next, poly,
-                                    [&](const SDL_Vertex& v) { return fy1 - v.position.y; });
-                    }
-                    if (poly.n < 3) continue;
-                    const int base = static_cast<int>(vertices.size()) - firstVertex;
-                    vertices.insert(vertices.end(), poly.v, poly.v + poly.n);
-                    for (int j = 1; j + 1 < poly.n; ++j)
-                        for (int v : {0, j, j + 1})
-                            indices.push_back(base + v);
+                    if (tx0 < fx0 || tx1 > fx1 || ty0 < fy0 || ty1 > fy1)
+                        ClipToBox(poly, fx0, fy0, fx1, fy1);
+                    emit(poly.v, poly.n);
                 }
             }
             p.firstVertex = firstVertex;

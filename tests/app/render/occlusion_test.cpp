@@ -205,6 +205,66 @@ TEST(OcclusionCuller, DrawsEveryPixelLeftVisibleExactlyOnceUnderScatteredBoxes) 
     }
 }
 
+TEST(OcclusionCuller, CutsPolygonsAndFansToTheirOwnPixelsWhateverTheirShape) {
+    // Drawings that are one fan from their first corner: a convex one may be cut as a whole,
+    // one that is not (a crown drawn from its foot) must keep its own shape.
+    struct Case {
+        const char* what;
+        std::vector<SDL_FPoint> corners;  // drawn as a fan from the first
+    };
+    std::vector<SDL_FPoint> octagon;
+    for (int i = 0; i < 8; ++i) {
+        const double a = (i + 0.3) * M_PI / 4;
+        octagon.push_back(
+            {static_cast<float>(32 + 30 * std::cos(a)), static_cast<float>(32 + 30 * std::sin(a))});
+    }
+    // Seen from the middle of its foot, its corners come in order: a fan from there draws it,
+    // but its notches are not convex.
+    const std::vector<SDL_FPoint> crown = {{32, 62}, {62, 62}, {62, 2}, {47, 26},
+                                           {32, 2},  {17, 26}, {2, 2},  {2, 62}};
+    const Case cases[] = {{"turned octagon", octagon}, {"crown", crown}};
+    const SDL_Rect target{0, 0, 64, 64};
+    for (const Case& c : cases) {
+        Frame f;
+        FramePrimitive p;
+        p.clip = {0, 0, 1 << 20, 1 << 20};
+        for (SDL_FPoint q : c.corners)
+            f.vertices.push_back({q, {255, 255, 255, 255}, {q.x / 64, q.y / 64}});
+        for (int i = 1; i + 1 < static_cast<int>(c.corners.size()); ++i)
+            for (int k : {0, i, i + 1})
+                f.indices.push_back(k);
+        p.vertexCount = static_cast<int>(f.vertices.size());
+        p.indexCount = static_cast<int>(f.indices.size());
+        f.prims.push_back(p);
+        const std::vector<SDL_Vertex> whole = f.vertices;
+        const std::vector<int> wholeIndices = f.indices;
+        const std::vector<Box> boxes = {{0, 40, 64, 64}, {0, 0, 12, 20}};
+        for (const Box& b : boxes)
+            f.Add(b, {b});
+        OcclusionCuller culler;
+        culler.Cull(f.prims, f.vertices, f.indices, f.occluders, target);
+        const FramePrimitive& cut = f.prims[0];
+        ASSERT_GT(culler.cut(), 0) << c.what;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const SDL_Rect one{x, y, 1, 1};
+                const auto before = CountCoveredPixels(whole.data(), wholeIndices.data(),
+                                                       static_cast<int>(wholeIndices.size()), one);
+                const auto after =
+                    CountCoveredPixels(f.vertices.data() + cut.firstVertex,
+                                       f.indices.data() + cut.firstIndex, cut.indexCount, one);
+                bool hidden = false;
+                for (const Box& b : boxes)
+                    hidden = hidden || (x + 0.5f > b.x0 && x + 0.5f < b.x1 && y + 0.5f > b.y0 &&
+                                        y + 0.5f < b.y1);
+                ASSERT_LE(after, before) << c.what << " at " << x << "," << y;
+                if (!hidden) {
+                    ASSERT_EQ(after, before) << c.what << " at " << x << "," << y;
+                }
+            }
+    }
+}
+
 SurfacePtr Drawing(int w, int h, const std::function<Uint8(int, int)>& alpha) {
     SurfacePtr s{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
     for (int y = 0; y < h; ++y)
