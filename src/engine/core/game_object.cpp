@@ -227,6 +227,8 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // The pass passed it by while it was inactive.
+    if (now && rect_) MarkLayoutChanged();
     if (now) {
         for (std::size_t i = 0; i < components_.size(); ++i)
             Activate(*components_[i]);
@@ -262,6 +264,17 @@ void GameObject::Deactivate(Component& c) {
     }
 }
 
+void GameObject::MarkLayoutChanged() {
+    rt_->MarkLayoutChanged();
+}
+
+bool GameObject::HasRectBelow() const {
+    if (rect_) return true;
+    for (const GameObject* c : children_)
+        if (c->HasRectBelow()) return true;
+    return false;
+}
+
 void GameObject::SetUpdateVisits(std::uint32_t n) {
     updateVisits_ = n;
     rt_->visits_[index_] = n > 0 ? 1 : 0;
@@ -287,6 +300,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Vec3 worldScale = transform_.lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    // A new parent is a new rectangle to lay out in, and maybe a canvas the pass did not cover.
+    if (HasRectBelow()) MarkLayoutChanged();
     transform_.InvalidateWorld();
     if (parent_) {
         parent_->children_.push_back(this);

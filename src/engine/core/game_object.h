@@ -46,10 +46,7 @@ class Transform {
     void SetAsFirstSibling();
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        Changed();
-    }
+    void SetLocalPosition(Vec3 p);
     Vec3 localEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(Vec3 e);
     Vec3 localScale() const { return localScale_; }
@@ -243,7 +240,10 @@ class GameObject {
     std::uint32_t updateVisits_ = 0;
     RectTransform* rect_ = nullptr;  // the interface rectangle, when the object has one
     void SetUpdateVisits(std::uint32_t n);
-    std::size_t index_ = 0;  // where the runtime keeps this object (objects_ and visits_)
+    // Tells the runtime that the interface layout may have to be redone.
+    void MarkLayoutChanged();
+    bool HasRectBelow() const;  // this object or a descendant is an interface element
+    std::size_t index_ = 0;     // where the runtime keeps this object (objects_ and visits_)
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
@@ -251,5 +251,12 @@ class GameObject {
     LifeToken life_;
     int sceneHandle_ = 0;
 };
+
+// An interface element's place is an input of the layout pass; other objects move freely.
+inline void Transform::SetLocalPosition(Vec3 p) {
+    if (owner_->rect_ && !(p == localPosition_)) owner_->MarkLayoutChanged();
+    localPosition_ = p;
+    Changed();
+}
 
 }  // namespace Engine

@@ -60,7 +60,7 @@ struct SceneLoad {
 };
 
 class Runtime {
-public:
+  public:
     using SceneBuilder = std::function<void(Runtime&)>;
     using TemplateBuilder = std::function<void(GameObject&)>;
 
@@ -137,7 +137,13 @@ public:
     // Called by GameObject when activity changes (routine ownership).
     void OnObjectDeactivated(GameObject& object);
 
-private:
+    // ---- interface layout ----
+    // Moves whenever something the frame's layout pass reads may have changed: an interface
+    // element's place, rectangle, parent or activation. The pass has nothing to do while it stands.
+    std::uint64_t layoutVersion() const { return layoutVersion_; }
+    void MarkLayoutChanged() { ++layoutVersion_; }
+
+  private:
     friend class GameObject;
     void ActivatePendingScene();
     void UpdateSceneLoads();
@@ -183,6 +189,7 @@ private:
     Event<> hooks_[static_cast<int>(FramePhase::Count)];
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    std::uint64_t layoutVersion_ = 1;
     std::unique_ptr<Preferences> prefs_;
     ServiceRegistry services_;
 };

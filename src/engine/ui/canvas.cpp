@@ -34,6 +34,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     runtime().Get<CanvasList>().enabled.push_back(this);
+    runtime().MarkLayoutChanged();
 }
 
 void Canvas::OnDisable() {

@@ -299,6 +299,8 @@ void EventSystem::Process() {
 
 void EventSystem::LayoutAll() {
     SortedCanvases(rt_, canvases_);
+    // With the same inputs the pass writes what every element already holds.
+    if (rt_.layoutVersion() == laidOutVersion_ && canvases_ == laidOutCanvases_) return;
     std::vector<RectTransform*>& rects = layoutScratch_;
     for (Canvas* c : canvases_) {
         rects.clear();
@@ -311,6 +313,9 @@ void EventSystem::LayoutAll() {
             else
                 rects[i]->SyncBelowSyncedParent();
     }
+    // Read after the pass: what it wrote itself is laid out.
+    laidOutVersion_ = rt_.layoutVersion();
+    laidOutCanvases_ = canvases_;
 }
 
 }  // namespace Engine

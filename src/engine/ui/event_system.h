@@ -86,6 +86,9 @@ class EventSystem {
     std::vector<Canvas*> canvases_;
     std::vector<Collider2D*> colliders_;
     std::vector<RectTransform*> layoutScratch_;
+    // The runtime's layout version and the canvases as of the last layout pass.
+    std::uint64_t laidOutVersion_ = 0;
+    std::vector<Canvas*> laidOutCanvases_;
     void RaycastNode(GameObject& node, Vec2 screen, GroupState groups, Canvas& canvas, int& depth,
                      std::vector<RaycastResult>& out);
     void LayoutAll();

@@ -23,6 +23,7 @@ void RectTransform::Awake() {
     Vec3 p = transform().localPosition();
     written_ = {p.x, p.y};
     hasWritten_ = true;
+    runtime().MarkLayoutChanged();
 }
 
 RectTransform* RectTransform::ParentRect() const {
@@ -81,16 +82,19 @@ Vec2 RectTransform::anchoredPosition() {
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+    runtime().MarkLayoutChanged();
     Sync();
     anchorMin_ = v;
     Sync();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
+    runtime().MarkLayoutChanged();
     Sync();
     anchorMax_ = v;
     Sync();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    runtime().MarkLayoutChanged();
     Sync();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -98,6 +102,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::SetPivot(Vec2 v) {
+    runtime().MarkLayoutChanged();
     Sync();
     // Moving the pivot inside an unchanged rectangle moves the pivot's place by the same fraction
     // of the size; shift the anchored position so the rectangle itself stays put.
@@ -113,12 +118,14 @@ void RectTransform::SetPivot(Vec2 v) {
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
+    runtime().MarkLayoutChanged();
     Sync();
     sizeDelta_ = v;
     WriteLocalPosition(ParentLocalRect());
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+    runtime().MarkLayoutChanged();
     anchoredPosition_ = v;
     WriteLocalPosition(ParentLocalRect());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -116,6 +117,79 @@ TEST_F(RectLayout, MovingTheTransformDirectlyBecomesTheAnchoredPosition) {
     RectOf(panel).SetSizeDelta({500, 300});
     EXPECT_EQ(Vec2(-50, -40), r.anchoredPosition());
     ExpectRect({430, 20, 40, 40}, r.ScreenRect());
+}
+
+// The frame's layout pass is skipped while nothing it reads has changed, so each of these must
+// bring it back or the element stays where the old layout put it. Places are read from the
+// Transform, which nothing but the pass brings up to date (the accessors would sync on their own).
+TEST_F(RectLayout, TheFramesLayoutPassSeesEveryChangeOfItsInputs) {
+    using Engine::GameObject;
+    struct Scene {
+        GameObject& panel;  // 400 x 300, pivot at its bottom left
+        GameObject& wide;   // 600 x 500
+        GameObject& child;  // in the panel's top-right corner: local (400, 300)
+    };
+    auto resize = [](GameObject& o, Vec2 size) { RectOf(o).SetSizeDelta(size); };
+    struct Case {
+        const char* label;
+        std::function<GameObject&(Scene&)> change;  // returns the element to look at
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {"its parent resized",
+         [&](Scene& s) -> GameObject& {
+             resize(s.panel, {200, 100});
+             return s.child;
+         },
+         {200, 100}},
+        {"moved to another parent, keeping its local place",
+         [&](Scene& s) -> GameObject& {
+             s.child.SetParent(&s.wide, false);
+             return s.child;
+         },
+         {600, 500}},
+        {"activated after its parent was resized without it",
+         [&](Scene& s) -> GameObject& {
+             s.child.SetActive(false);
+             Frames(1);
+             resize(s.panel, {200, 100});
+             Frames(1);
+             s.child.SetActive(true);
+             return s.child;
+         },
+         {200, 100}},
+        // A direct move is measured from the anchor of the rectangle it was made in.
+        {"moved through its Transform, then its parent resized",
+         [&](Scene& s) -> GameObject& {
+             s.child.transform().SetLocalPosition({390, 290, 0});
+             Frames(1);
+             resize(s.panel, {200, 100});
+             return s.child;
+         },
+         {190, 90}},
+        {"a new element, centred by default",
+         [&](Scene& s) -> GameObject& {
+             auto& fresh = rt.CreateObject("Fresh", &s.panel);
+             fresh.AddComponent<Engine::RectTransform>();
+             return fresh;
+         },
+         {200, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scene s{Box("Panel", {100, 200, 400, 300}, nullptr, false),
+                Box("Wide", {0, 0, 600, 500}, nullptr, false), rt.CreateObject("Child")};
+        s.child.SetParent(&s.panel, false);
+        s.child.AddComponent<Engine::RectTransform>().Place({1, 1}, {1, 1}, {50, 50});
+        Frames(2);
+        GameObject& look = c.change(s);
+        Frames(1);
+        const Engine::Vec3 at = look.transform().localPosition();
+        EXPECT_EQ(Vec2(at.x, at.y), c.expected);
+        rt.Destroy(s.panel);
+        rt.Destroy(s.wide);
+        Frames(1);
+    }
 }
 
 TEST_F(RectLayout, ChangingThePivotKeepsTheRectangleInPlace) {
