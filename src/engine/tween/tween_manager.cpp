@@ -406,8 +406,8 @@ inline void WriteValue(TweenSlot& s, const Value4& v) {
     }
 }
 
-inline void ApplyProperty(TweenSlot& s, int loop, float t) {
-    const float e = EaseValue(s.ease, t);
+inline void ApplyProperty(TweenSlot& s, int loop, float t, EaseMemo& eases) {
+    const float e = eases.Value(s.ease, t);
     if (s.loopType == LoopType::Incremental && loop > 0) {
         WriteValue(s, Add(Add(s.start, Mul(s.change, static_cast<float>(loop))), Mul(s.change, e)));
     } else if (e == 1) {
@@ -452,7 +452,7 @@ void TweenManager::Apply(TweenSlot& s, int loop, float t) {
         Write(s, Add(s.start, ToValue(off)));
         return;
     }
-    ApplyProperty(s, loop, t);
+    ApplyProperty(s, loop, t, eases_);
 }
 
 // ---- playing -------------------------------------------------------------------------------
@@ -603,14 +603,14 @@ namespace {
 // The step of nearly every running tween: a property tween past its start and its delay, moving
 // within its loops, with no per-step callback. It does what GotoTween does for it, inline; false
 // leaves everything else (starting, finishing, punches and shakes) to GotoTween.
-inline bool StepPlain(TweenSlot& s, double to) {
+inline bool StepPlain(TweenSlot& s, double to, EaseMemo& eases) {
     if (!s.started || s.kind != TweenKind::Property || s.hasOnUpdate) return false;
     to = std::clamp(to, 0.0, s.Full());
     if (to < s.delay) return false;
     const LoopPosition p = Locate(to - s.delay, s.duration, s.loops, s.loopType);
     if (p.done) return false;
     s.elapsed = to;
-    ApplyProperty(s, p.loop, p.t);
+    ApplyProperty(s, p.loop, p.t, eases);
     s.completed = false;
     return true;
 }
@@ -659,7 +659,7 @@ void TweenManager::Update() {
             const float dt = s.realTime ? real : game;
             if (!s.playing || dt <= 0) continue;
             const double to = s.elapsed + dt;
-            if (StepPlain(s, to)) continue;
+            if (StepPlain(s, to, eases_)) continue;
             GotoTween(a.index, to, true, true);
             if (!tweens_.Valid(a.index, a.generation)) stale = true;
         }

@@ -22,6 +22,7 @@
 #include <cstddef>
 
 #include "engine/core/event.h"
+#include "engine/tween/ease_memo.h"
 #include "engine/tween/target_index.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_slots.h"
@@ -151,6 +152,7 @@ class TweenManager {
     TweenDetail::SlotPool<SequenceSlot> sequences_;
     std::vector<Active> active_;
     TweenDetail::TargetIndex byTarget_;
+    TweenDetail::EaseMemo eases_;
     EventToken hook_ = 0;
     int walkingActive_ = 0;  // passes over active_ in progress: it must not be compacted
     bool warnedTweens_ = false;

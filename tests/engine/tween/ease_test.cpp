@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/tween/ease.h"
+#include "engine/tween/ease_memo.h"
 
 using namespace Engine;
 
@@ -33,6 +36,20 @@ TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndIsContinuousAtTheMiddle) {
         EXPECT_NEAR(EaseValue(e, 0.000001f), 0.0f, 0.01f);
         EXPECT_NEAR(EaseValue(e, 0.999999f), 1.0f, 0.01f);
     }
+}
+
+// The memo stands in for the curves on every tween step, and a blow lands when its tween ends: it
+// must give the curve's very bits, also when inputs of several curves share its table's slots.
+TEST(Ease, TheMemoGivesEveryCurvesOwnBits) {
+    TweenDetail::EaseMemo memo;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i <= 3000; ++i) {
+            const float t = static_cast<float>(i) / 3000.0f;
+            for (Ease e : kAll)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(memo.Value(e, t)),
+                          std::bit_cast<std::uint32_t>(EaseValue(e, t)))
+                    << EaseName(e) << " at " << t;
+        }
 }
 
 TEST(Ease, Landmarks) {
