@@ -44,19 +44,28 @@ void HeathBar::ShowSub(float v) {
     SetWorldFill(worldSubFill.Get(), v, max_);
 }
 
+std::string HeathBar::NumberText(float x) {
+    const int whole = static_cast<int>(x);
+    if (whole < 1000000) return fmt::format("{}", whole);
+    // The short form moves only every hundred thousand or so, while the base takes several blows
+    // a frame: its text is kept as long as the rounded figure stays.
+    const auto key = Pellum::GameUtility::SimpleTextKeyOf(whole, 1);
+    if (!key) return Pellum::GameUtility::SimpleText(whole, 1);
+    if (!(shortKey_ && *shortKey_ == *key)) {
+        shortText_ = Pellum::GameUtility::SimpleText(whole, 1);
+        shortKey_ = key;
+    }
+    return shortText_;
+}
+
 void HeathBar::ShowText(float v) {
     if (!healthTxt && !worldHealthTxt) return;
     // Late bases hold billions: past six digits the short money form keeps the line on the bar.
-    auto number = [](float x) {
-        const int whole = static_cast<int>(x);
-        return whole >= 1000000 ? Pellum::GameUtility::SimpleText(whole, 1)
-                                : fmt::format("{}", whole);
-    };
     if (maxTextFor_ != max_ || maxText_.empty()) {
-        maxText_ = "/" + number(max_);
+        maxText_ = "/" + NumberText(max_);
         maxTextFor_ = max_;
     }
-    std::string t = number(v) + maxText_;
+    std::string t = NumberText(v) + maxText_;
     if (auto* txt = healthTxt.Get()) txt->text = t;
     if (auto* txt = worldHealthTxt.Get()) txt->text = std::move(t);
 }

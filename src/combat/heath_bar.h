@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "core/utility/game_utility.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -58,6 +60,7 @@ class HeathBar : public Engine::Component {
     void ShowMain(float v);
     void ShowSub(float v);
     void ShowText(float v);
+    std::string NumberText(float x);
     void Blink();
     Engine::Routine StackDamage();
 
@@ -66,6 +69,9 @@ class HeathBar : public Engine::Component {
     // between blows.
     std::string maxText_;
     float maxTextFor_ = -1;
+    // The last short form printed, by what it printed.
+    std::optional<Pellum::GameUtility::SimpleTextKey> shortKey_;
+    std::string shortText_;
     bool firstActive_ = true;
     Engine::Tween mainTween_, subTween_;
 };

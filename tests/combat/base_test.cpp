@@ -139,5 +139,29 @@ TEST_F(BaseTest, ThreeQuickHitsStartOneCatchUpOfTheTrailingBar) {
     EXPECT_FALSE(b.inDelay);
 }
 
+// The bar keeps the short form's text while its rounded figure stays; each row here moves the
+// figure (or leaves it) after the one before, so a kept text that went stale shows.
+TEST_F(BaseTest, TheBarsTextFollowsEveryStepOfTheShortForm) {
+    auto& o = rt->CreateObject("Bar");
+    auto& b = o.AddComponent<Ostmere::HeathBar>();
+    auto& label = rt->CreateObject("Label", &o).AddComponent<Engine::WorldText>();
+    b.worldHealthTxt = label.SelfRef<Engine::WorldText>();
+    b.SetMaxHealth(9'999'999);
+    EXPECT_EQ(label.text, "10M/10M");
+    const struct {
+        int health;
+        const char* text;
+    } steps[] = {{9'940'000, "9.9M/10M"}, {9'900'001, "9.9M/10M"}, {9'849'999, "9.8M/10M"},
+                 {999'999, "999999/10M"}, {1'200'000, "1.2M/10M"}, {1'200'000, "1.2M/10M"},
+                 {1'150'000, "1.2M/10M"},  // a half rounds to the even neighbour
+                 {1'149'999, "1.1M/10M"}};
+    for (const auto& step : steps) {
+        b.SetHealth(step.health, false);
+        EXPECT_EQ(label.text, step.text) << step.health;
+    }
+    b.SetMaxHealth(2'000'000'000);
+    EXPECT_EQ(label.text, "2G/2G");
+}
+
 }  // namespace
 }  // namespace CombatTest

@@ -68,16 +68,24 @@ struct PointerScratch {
 
 }  // namespace
 
-std::string GameUtility::SimpleText(double _money, int afterDot) {
-    if (!std::isfinite(_money)) return {};
+std::optional<GameUtility::SimpleTextKey> GameUtility::SimpleTextKeyOf(double _money,
+                                                                       int afterDot) {
+    if (!std::isfinite(_money)) return std::nullopt;
     afterDot = std::clamp(afterDot, 0, 15);
     for (const Row& row : kRows) {
         const double q = _money / row.divisor;
         if (q < 1) continue;
-        if (&row == &kRows.front() && q >= 1000) return SimpleText(q, 0) + row.suffix;
-        return General(RoundHalfEven(q, afterDot)) + row.suffix;
+        if (&row == &kRows.front() && q >= 1000) return std::nullopt;
+        return SimpleTextKey{RoundHalfEven(q, afterDot), row.suffix};
     }
-    return General(std::nearbyint(_money));
+    return SimpleTextKey{std::nearbyint(_money), ""};
+}
+
+std::string GameUtility::SimpleText(double _money, int afterDot) {
+    if (!std::isfinite(_money)) return {};
+    if (auto key = SimpleTextKeyOf(_money, afterDot)) return General(key->rounded) + key->suffix;
+    const Row& top = kRows.front();
+    return SimpleText(_money / top.divisor, 0) + top.suffix;
 }
 
 Engine::Camera* GameUtility::Camera() {

@@ -5,6 +5,7 @@
 // core/user_data/save_file.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,16 @@ namespace GameUtility {
 // included) print rounded to an integer without a suffix. A value that cannot be printed
 // (infinite, not a number) gives the empty string. afterDot is held to 0..15.
 std::string SimpleText(double _money, int afterDot);
+
+// What SimpleText prints, as its rounded number and suffix, without printing it: a display that
+// shows a slowly moving figure many times a second keeps its text while the key stays the same.
+// Nothing where SimpleText stacks suffixes (from 1000 "Q") or prints nothing.
+struct SimpleTextKey {
+    double rounded = 0;
+    const char* suffix = "";
+    bool operator==(const SimpleTextKey&) const = default;
+};
+std::optional<SimpleTextKey> SimpleTextKeyOf(double _money, int afterDot);
 
 // A wait of `time` seconds of game time. The engine's waits are plain values, so there is
 // nothing to cache: every call is free.
