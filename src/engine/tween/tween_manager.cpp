@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -55,8 +56,12 @@ struct LoopPosition {
         p.loop = loops - 1;
         frac = 1;
         p.done = true;
+    } else if (const double q = local / duration; q < 1) {
+        // The first loop, where most tweens spend their life: the whole part is 0 and the rest
+        // is local itself, so the quotient is already the fraction.
+        frac = std::clamp(q, 0.0, 1.0);
     } else {
-        double whole = std::floor(local / duration);
+        double whole = std::floor(q);
         p.loop = static_cast<int>(std::min(whole, 2.0e9));
         frac = std::clamp((local - whole * duration) / duration, 0.0, 1.0);
     }
@@ -678,7 +683,9 @@ void TweenManager::Update() {
 void TweenManager::Despawn(TweenSlot& s, std::uint32_t index) {
     byTarget_.Remove(TargetIndex::TweenNode(index));
     const std::uint32_t generation = s.generation + 1;
-    s = TweenSlot{};
+    // Rebuilt in place: assigning a fresh slot would build a second one and move every member.
+    std::destroy_at(&s);
+    std::construct_at(&s);
     s.generation = generation;
     tweens_.Release(index);
 }
