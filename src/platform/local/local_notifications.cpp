@@ -170,11 +170,13 @@ void LocalNotifications::Deliver(bool present) {
     const auto now = now_();
     auto& scheduled = doc_["scheduled"];
     std::vector<ScheduledNotification> due;
+    // Checked every second of play: only a reminder that fell due is worth building a record of.
+    const auto nowUnix =
+        std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
     for (auto it = scheduled.begin(); it != scheduled.end();) {
-        ScheduledNotification n = FromJson(*it);
-        if (n.fireTime <= now) {
+        if ((*it)["fireTimeUnix"].get<std::int64_t>() <= nowUnix) {
+            due.push_back(FromJson(*it));
             doc_["displayed"].push_back(*it);
-            due.push_back(std::move(n));
             it = scheduled.erase(it);
         } else {
             ++it;
