@@ -46,6 +46,7 @@ constexpr int kSimFrames = 1800;
 constexpr int kCountedFrames = 120;
 constexpr double kOverdrawBudget = 3.0;   // screens of the canvas a battle frame covers
 constexpr double kSimSpeedBudget = 1000;  // game seconds per real second, nothing drawn
+constexpr double kMemoryBudgetMb = 100;   // peak resident memory
 // The fill-rate test: a monster's body laid over the canvas this many times a frame.
 constexpr const char* kFillDrawing = "enemy/Ben/body";
 constexpr int kFillLayers = 3;
@@ -85,6 +86,8 @@ PixelDifference Compare(const std::vector<std::uint32_t>& a, const std::vector<s
 // pages of mapped files (the libraries' code, shared with every other process using them).
 struct Resident {
     double all = 0, files = 0;
+    // What this process holds that no other shares: its heap, stacks and private mappings.
+    double Own() const { return all - files; }
 };
 
 Resident ResidentMb() {
@@ -253,6 +256,9 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     }
     const int drawCalls = fe->renderer().stats().drawCalls;
     const Resident battleMb = ResidentMb();
+    // The peak of what the process holds of its own, sampled where memory grows (the high-water
+    // mark the kernel keeps counts the libraries' code too).
+    double ownPeakMb = std::max({startMb.Own(), rendererMb.Own(), battleMb.Own()});
     const double battleHeapMb = HeapMb();
 
     // ---- the same battle, its pixels counted ----
@@ -299,13 +305,16 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     // ---- the wave is won: the win card opens over the battle and stays open ----
     EnemyCreater::Instance()->enemyKilled = 1'000'000;
     std::size_t cardAllocs = 0;
-    for (int i = 0; i < kCardFrames; ++i)
+    for (int i = 0; i < kCardFrames; ++i) {
         frame(true, &cardAllocs);
+        ownPeakMb = std::max(ownPeakMb, ResidentMb().Own());
+    }
     const bool cardOpen = !UiHandler::OpenPanels(r).empty();
     if (const char* shot = std::getenv("OSTMERE_BENCH_SCREENSHOT")) fe->Screenshot(r, shot);
 
     // ---- what pixels alone cost here ----
     const FillRate fill = MeasureFillRate(*fe, timer, kFillDrawing, kFillLayers, kFillFrames);
+    ownPeakMb = std::max(ownPeakMb, ResidentMb().Own());
 
     const Spread l = SpreadOf(logic), d = SpreadOf(draw), b = SpreadOf(bare);
     const Spread o = SpreadOf(overdraw), bl = SpreadOf(blended), wo = SpreadOf(world);
@@ -371,13 +380,16 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
         static_cast<double>(rd.glyphPages() * App::AtlasPage::kSize * App::AtlasPage::kSize * 4) /
         (1024.0 * 1024.0);
     out << fmt::format(
-        "peak resident memory {:.1f} MB: {:.1f} before the renderer, {:.1f} once it started (SDL, "
-        "Mesa, LLVM; {:.1f} of it the libraries' code, shared); in the battle {:.1f}, of it "
-        "libraries' code {:.1f}, heap {:.1f} (textures of the drawings {:.1f} on {} atlas pages "
-        "and their own, glyph pages {:.1f}, a frame read back {:.1f})\n",
-        rss, startMb.all, rendererMb.all, rendererMb.files, battleMb.all, battleMb.files,
-        battleHeapMb, artMb, rd.artPages(), glyphMb,
-        static_cast<double>(timer.width()) * timer.height() * 4 / (1024.0 * 1024.0));
+        "peak resident memory {:.1f} MB (budget < {:.0f}: {}): {:.1f} before the renderer, {:.1f} "
+        "once it started (SDL, Mesa, LLVM; {:.1f} of it the libraries' code, shared); in the "
+        "battle {:.1f}, of it libraries' code {:.1f}, heap {:.1f} (textures of the drawings {:.1f} "
+        "on {} atlas pages and their own, glyph pages {:.1f}, a frame read back {:.1f})\n"
+        "        of it the process's own, all but the libraries' code, at most {:.1f} MB "
+        "(< {:.0f}: {})\n",
+        rss, kMemoryBudgetMb, verdict(rss < kMemoryBudgetMb), startMb.all, rendererMb.all,
+        rendererMb.files, battleMb.all, battleMb.files, battleHeapMb, artMb, rd.artPages(), glyphMb,
+        static_cast<double>(timer.width()) * timer.height() * 4 / (1024.0 * 1024.0), ownPeakMb,
+        kMemoryBudgetMb, verdict(ownPeakMb < kMemoryBudgetMb));
     out << fmt::format(
         "simulation, drawing off: {:.0f} game seconds per real second ({} frames of 1/60 s in "
         "{:.3f} s; budget >= {:.0f}: {})\n",
@@ -394,6 +406,7 @@ int RunStress(App::AppOptions app, std::ostream& out, std::ostream& err) {
     j["culling_changed_pixels"] = cullDiff.pixels;
     j["allocs_per_frame"] = allocsPerFrame;
     j["peak_rss_mb"] = rss;
+    j["own_peak_mb"] = ownPeakMb;
     j["battle_rss_mb"] = battleMb.all;
     j["library_code_mb"] = battleMb.files;
     j["heap_mb"] = battleHeapMb;
