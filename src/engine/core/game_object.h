@@ -149,6 +149,7 @@ class GameObject {
             if (!rect_) rect_ = &ref;
         if constexpr (requires { T::kDrawnInWorld; }) drawnInWorld_ = true;
         if constexpr (requires { T::kGroupsChildren; }) groupsChildren_ = true;
+        if constexpr (requires { T::kIsCanvas; }) hadCanvas_ = true;
         Attach(std::move(c), OverridesUpdate<T>(), OverridesStart<T>());
         return ref;
     }
@@ -195,6 +196,9 @@ class GameObject {
     // kGroupsChildren, the interface's opacity and input groups) was ever added: walks up the
     // tree for that state ask each object's components only when this holds.
     bool groupsChildren() const { return groupsChildren_; }
+    // Whether a Canvas (a component declaring kIsCanvas) was ever added: the hit test asks every
+    // child whether it starts a canvas of its own, and most never held one.
+    bool hadCanvas() const { return hadCanvas_; }
 
     // Depth-first search of this object's subtree by name (itself included).
     GameObject* FindInChildren(std::string_view name, bool includeInactive = true);
@@ -235,6 +239,7 @@ class GameObject {
     bool pendingDestroy_ = false;
     bool drawnInWorld_ = false;
     bool groupsChildren_ = false;
+    bool hadCanvas_ = false;
     // Components the frame loop must still visit: those with an Update, and those with a Start
     // that has not run yet. Zero lets the loop pass the object by without touching them.
     std::uint32_t updateVisits_ = 0;

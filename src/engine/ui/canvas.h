@@ -26,6 +26,7 @@ constexpr int kUiLayer = 5;
 
 class Canvas : public Component {
   public:
+    static constexpr bool kIsCanvas = true;
     int sortingOrder = 0;
     bool overrideSorting = false;  // only for a canvas nested in another interface tree
 

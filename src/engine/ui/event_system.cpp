@@ -77,8 +77,9 @@ void EventSystem::RaycastNode(GameObject& node, Vec2 screen, GroupState groups, 
     }
     for (GameObject* child : node.children()) {
         // A nested canvas with an order of its own is hit-tested in its own turn.
-        if (auto* c = child->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting)
-            continue;
+        if (child->hadCanvas())
+            if (auto* c = child->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting)
+                continue;
         RaycastNode(*child, screen, groups, canvas, depth, out);
     }
 }
