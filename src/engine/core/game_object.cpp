@@ -107,6 +107,8 @@ void Transform::SetLocalEulerAngles(Vec3 e) {
 
 void Transform::InvalidateWorld() const {
     worldDirty_ = true;
+    // A clean transform turning dirty is the one moment a body's placement starts to differ.
+    if (owner_->watchedByPhysics_) owner_->rt_->MarkBodyPlacementChanged();
     for (GameObject* c : owner_->children_)
         if (!c->transform_.worldDirty_) c->transform_.InvalidateWorld();
 }
@@ -193,7 +195,9 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    layer = std::clamp(layer, 0, 31);
+    if (layer != layer_ && watchedByPhysics_) rt_->MarkBodyPlacementChanged();
+    layer_ = layer;
 }
 
 void GameObject::SetLayerRecursively(int layer) {

@@ -199,6 +199,10 @@ class GameObject {
     // Whether a Canvas (a component declaring kIsCanvas) was ever added: the hit test asks every
     // child whether it starts a canvas of its own, and most never held one.
     bool hadCanvas() const { return hadCanvas_; }
+    // Set by the physics world while the object has a body there: its moves and layer changes
+    // are then told to the runtime.
+    bool watchedByPhysics() const { return watchedByPhysics_; }
+    void SetWatchedByPhysics(bool watched) { watchedByPhysics_ = watched; }
 
     // Depth-first search of this object's subtree by name (itself included).
     GameObject* FindInChildren(std::string_view name, bool includeInactive = true);
@@ -240,6 +244,7 @@ class GameObject {
     bool drawnInWorld_ = false;
     bool groupsChildren_ = false;
     bool hadCanvas_ = false;
+    bool watchedByPhysics_ = false;
     // Components the frame loop must still visit: those with an Update, and those with a Start
     // that has not run yet. Zero lets the loop pass the object by without touching them.
     std::uint32_t updateVisits_ = 0;

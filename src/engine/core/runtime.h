@@ -143,6 +143,12 @@ class Runtime {
     std::uint64_t layoutVersion() const { return layoutVersion_; }
     void MarkLayoutChanged() { ++layoutVersion_; }
 
+    // ---- physics ----
+    // Moves whenever an object with a physics body may have changed its world placement or its
+    // layer: until it does, the physics world has nothing to push into its bodies.
+    std::uint64_t bodyPlacementVersion() const { return bodyPlacementVersion_; }
+    void MarkBodyPlacementChanged() { ++bodyPlacementVersion_; }
+
   private:
     friend class GameObject;
     void ActivatePendingScene();
@@ -190,6 +196,7 @@ class Runtime {
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     std::uint64_t layoutVersion_ = 1;
+    std::uint64_t bodyPlacementVersion_ = 1;
     std::unique_ptr<Preferences> prefs_;
     ServiceRegistry services_;
 };

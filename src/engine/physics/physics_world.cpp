@@ -249,6 +249,8 @@ PhysicsBody& PhysicsWorld::BodyFor(GameObject& object) {
     } else {
         rec = std::make_unique<PhysicsBody>();
     }
+    // Watched before the pose is read: every later move of it is then heard of.
+    object.SetWatchedByPhysics(true);
     Pose pose = ReadPose(object);
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -267,6 +269,7 @@ PhysicsBody& PhysicsWorld::BodyFor(GameObject& object) {
 
 void PhysicsWorld::DropBodyIfEmpty(PhysicsBody& body) {
     if (!body.colliders.empty() || body.rb) return;
+    body.object->SetWatchedByPhysics(false);
     world_->DestroyBody(body.body);
     body.body = nullptr;
     for (auto it = bodies_.begin(); it != bodies_.end(); ++it) {
@@ -406,6 +409,10 @@ void PhysicsWorld::SyncTransforms() {
         matrixVersion_ = layers_.matrixVersion();
         refilterAll = true;
     }
+    // Nothing with a body moved or changed layer since the last sync: every body is where its
+    // object is. The crowd's turrets ask a query each, and most find it so.
+    if (!refilterAll && rt_.bodyPlacementVersion() == syncedPlacement_) return;
+    syncedPlacement_ = rt_.bodyPlacementVersion();
     for (auto& rec : bodies_) {
         PhysicsBody& b = *rec;
         // A crowd resting against the walls is most of the bodies: nothing to compare there.

@@ -154,6 +154,7 @@ class PhysicsWorld {
     std::vector<Begin> delivering_;
     std::uint32_t serial_ = 0;
     std::uint32_t matrixVersion_ = 0;
+    std::uint64_t syncedPlacement_ = 0;  // the runtime's body placement version at the last sync
     EventToken hook_{};
 };
 
