@@ -245,7 +245,9 @@ void EventSystem::UpdateHover(GameObject* over) {
         }
     }
     e.pointerEnter = over->SelfRef();
-    std::vector<GameObject*> chain;
+    // Borrowed rather than shared: a handler below may move the pointer's hover again.
+    std::vector<GameObject*> chain = std::move(hoverChain_);
+    chain.clear();
     for (GameObject* t = over; t && t != common; t = t->parent())
         chain.push_back(t);
     // Outermost first, so a panel hears the pointer arrive before the button inside it.
@@ -254,6 +256,7 @@ void EventSystem::UpdateHover(GameObject* over) {
                                         [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
         hovered_.push_back((*it)->SelfRef());
     }
+    hoverChain_ = std::move(chain);
 }
 
 void EventSystem::CancelPointer() {

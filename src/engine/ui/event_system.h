@@ -86,6 +86,7 @@ class EventSystem {
     std::vector<Canvas*> canvases_;
     std::vector<Collider2D*> colliders_;
     std::vector<RectTransform*> layoutScratch_;
+    std::vector<GameObject*> hoverChain_;  // kept between hovers so a new hover allocates nothing
     // The runtime's layout version and the canvases as of the last layout pass.
     std::uint64_t laidOutVersion_ = 0;
     std::vector<Canvas*> laidOutCanvases_;
