@@ -41,6 +41,10 @@ class GeometryBatch {
     explicit GeometryBatch(SDL_Renderer* r) : renderer_(r) {
         vertices_.reserve(4096);
         indices_.reserve(6144);
+        // Room for the busiest battle's frame and its cut pieces, so that a frame a little
+        // busier than any before it does not grow the lists mid-battle.
+        frameVertices_.reserve(32768);
+        frameIndices_.reserve(49152);
     }
 
     // Corners in drawing order: top-left, top-right, bottom-right, bottom-left (drawable pixels),
