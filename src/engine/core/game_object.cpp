@@ -95,12 +95,10 @@ TransformMatrix Inverse(const TransformMatrix& m) {
 }  // namespace
 
 void Transform::SetLocalEulerAngles(Vec3 e) {
-    // Bitwise, so that -0 and NaN refresh the pair as well.
-    if (std::bit_cast<std::uint32_t>(e.z) != std::bit_cast<std::uint32_t>(localEuler_.z)) {
-        float r = e.z * kDeg2Rad;
-        cosZ_ = std::cos(r);
-        sinZ_ = std::sin(r);
-    }
+    // Bitwise, so that -0 and NaN refresh the pair as well. The pair itself waits for the next
+    // world query: animated parts are turned every frame and often never asked where they are.
+    if (std::bit_cast<std::uint32_t>(e.z) != std::bit_cast<std::uint32_t>(localEuler_.z))
+        rotationStale_ = true;
     localEuler_ = e;
     Changed();
 }
@@ -115,6 +113,12 @@ void Transform::InvalidateWorld() const {
 
 const TransformMatrix& Transform::World() const {
     if (!worldDirty_) return world_;
+    if (rotationStale_) {
+        float r = localEuler_.z * kDeg2Rad;
+        cosZ_ = std::cos(r);
+        sinZ_ = std::sin(r);
+        rotationStale_ = false;
+    }
     // world = parent * (T * R * S)
     TransformMatrix local{cosZ_ * localScale_.x, sinZ_ * localScale_.x, -sinZ_ * localScale_.y,
                           cosZ_ * localScale_.y, localPosition_.x,      localPosition_.y,

@@ -93,8 +93,10 @@ class Transform {
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     std::uint32_t version_ = 0;
-    // The rotation's cosine and sine, kept with the angle so world queries need no trigonometry.
-    float cosZ_ = 1, sinZ_ = 0;
+    // The rotation's cosine and sine, kept with the angle so world queries need no trigonometry;
+    // worked out by the first world query after the angle about z changed.
+    mutable float cosZ_ = 1, sinZ_ = 0;
+    mutable bool rotationStale_ = false;
     mutable bool worldDirty_ = true;
     mutable TransformMatrix world_;
     mutable Vec3 worldScale_{1, 1, 1};      // lossyScale, cached with world_
