@@ -115,15 +115,14 @@ const TweenManager::SequenceSlot* TweenManager::SequenceAt(const Sequence& s) co
     return sequences_.Valid(s.index_, s.generation_) ? &sequences_[s.index_] : nullptr;
 }
 
-void TweenManager::TrackActive(std::uint32_t index, std::uint32_t generation, bool sequence) {
-    if (walkingActive_ == 0 && active_.size() == active_.capacity()) {
-        std::erase_if(active_, [this](const Active& a) {
-            return a.sequence ? !sequences_.Valid(a.index, a.generation)
-                              : !tweens_.Valid(a.index, a.generation) ||
-                                    tweens_[a.index].sequence != kNone;
-        });
-    }
-    active_.push_back({index, generation, sequence});
+bool TweenManager::Stale(const Active& a) {
+    return !a.Live() || (!a.sequence && static_cast<TweenSlot*>(a.slot)->sequence != kNone);
+}
+
+void TweenManager::TrackActive(Timeline& slot, std::uint32_t index, std::uint32_t generation,
+                               bool sequence) {
+    if (walkingActive_ == 0 && active_.size() == active_.capacity()) std::erase_if(active_, Stale);
+    active_.push_back({&slot, index, generation, sequence});
 }
 
 std::pair<std::uint32_t, TweenManager::TweenSlot*> TweenManager::NewTween(TweenTarget target,
@@ -149,7 +148,7 @@ std::pair<std::uint32_t, TweenManager::TweenSlot*> TweenManager::NewTween(TweenT
     s.duration = std::max(0.0f, duration);
     s.target = std::move(target);
     byTarget_.Add(TargetIndex::TweenNode(i), kind == TweenKind::Callback ? nullptr : s.target.key);
-    if (kind != TweenKind::Callback) TrackActive(i, s.generation, false);
+    if (kind != TweenKind::Callback) TrackActive(s, i, s.generation, false);
     return {i, &s};
 }
 
@@ -291,7 +290,7 @@ Sequence TweenManager::CreateSequence() {
     s.inUse = true;
     s.playing = true;
     byTarget_.Add(TargetIndex::SequenceNode(i), nullptr);
-    TrackActive(i, s.generation, true);
+    TrackActive(s, i, s.generation, true);
     return Sequence(this, i, s.generation);
 }
 
@@ -633,13 +632,12 @@ void TweenManager::Update() {
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Active a = active_[i];
+        if (!a.Live()) {
+            stale = true;
+            continue;
+        }
         if (a.sequence) {
-            SequenceSlot* q = sequences_.Find(a.index, a.generation);
-            if (!q) {
-                stale = true;
-                continue;
-            }
-            SequenceSlot& s = *q;
+            SequenceSlot& s = *static_cast<SequenceSlot*>(a.slot);
             if (s.TargetDead()) {
                 Despawn(s, a.index);
                 stale = true;
@@ -648,14 +646,13 @@ void TweenManager::Update() {
             const float dt = s.realTime ? real : game;
             if (!s.playing || dt <= 0) continue;
             AdvanceSequence(a.index, s.elapsed + dt, true);
-            if (!sequences_.Valid(a.index, a.generation)) stale = true;
+            if (!a.Live()) stale = true;
         } else {
-            TweenSlot* t = tweens_.Find(a.index, a.generation);
-            if (!t || t->sequence != kNone) {
+            TweenSlot& s = *static_cast<TweenSlot*>(a.slot);
+            if (s.sequence != kNone) {
                 stale = true;
                 continue;
             }
-            TweenSlot& s = *t;
             if (s.TargetDead()) {
                 Despawn(s, a.index);
                 stale = true;
@@ -666,16 +663,11 @@ void TweenManager::Update() {
             const double to = s.elapsed + dt;
             if (StepPlain(s, to, eases_)) continue;
             GotoTween(a.index, to, true, true);
-            if (!tweens_.Valid(a.index, a.generation)) stale = true;
+            if (!a.Live()) stale = true;
         }
     }
     --walkingActive_;
-    if (!stale) return;
-    std::erase_if(active_, [this](const Active& a) {
-        return a.sequence
-                   ? !sequences_.Valid(a.index, a.generation)
-                   : !tweens_.Valid(a.index, a.generation) || tweens_[a.index].sequence != kNone;
-    });
+    if (stale) std::erase_if(active_, Stale);
 }
 
 // ---- ending --------------------------------------------------------------------------------
@@ -814,16 +806,12 @@ int TweenManager::KillAll(bool complete) {
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Active a = active_[i];
-        if (a.sequence) {
-            if (!sequences_.Valid(a.index, a.generation)) continue;
-            ++n;
+        if (Stale(a)) continue;
+        ++n;
+        if (a.sequence)
             KillSequence(a.index, complete);
-        } else {
-            if (!tweens_.Valid(a.index, a.generation) || tweens_[a.index].sequence != kNone)
-                continue;
-            ++n;
+        else
             KillTween(a.index, complete);
-        }
     }
     --walkingActive_;
     return n;

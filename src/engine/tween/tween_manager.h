@@ -107,10 +107,14 @@ class TweenManager {
     using SequenceSlot = TweenDetail::SequenceSlot;
     using Timeline = TweenDetail::Timeline;
 
+    // One running tween or sequence. The slot's address rides along (slots never move), so the
+    // per-frame walk reaches it without going through the pool's chunk table.
     struct Active {
+        Timeline* slot;
         std::uint32_t index;
         std::uint32_t generation;
         bool sequence;
+        bool Live() const { return slot->inUse && slot->generation == generation; }
     };
 
     TweenSlot* TweenAt(const Tween& t);
@@ -120,7 +124,9 @@ class TweenManager {
 
     std::pair<std::uint32_t, TweenSlot*> NewTween(TweenTarget target, TweenDetail::TweenKind kind,
                                                   TweenDetail::ValueType type, float duration);
-    void TrackActive(std::uint32_t index, std::uint32_t generation, bool sequence);
+    void TrackActive(Timeline& slot, std::uint32_t index, std::uint32_t generation, bool sequence);
+    // Whether an entry of active_ no longer drives anything: its slot ended or joined a sequence.
+    static bool Stale(const Active& a);
     void ReserveBookkeeping();
     void SetSequenceTarget(std::uint32_t index, TweenTarget target);
     void Despawn(TweenSlot& s, std::uint32_t index);
