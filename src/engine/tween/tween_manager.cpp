@@ -394,7 +394,7 @@ Value4 TweenManager::Read(TweenSlot& s) {
 
 namespace {
 
-inline void WriteValue(TweenSlot& s, const Value4& v) {
+[[gnu::always_inline]] inline void WriteValue(TweenSlot& s, const Value4& v) {
     if (s.channel != TransformChannel::None) {
         WriteChannel(*s.transform, s.channel, v);
         return;
@@ -410,7 +410,9 @@ inline void WriteValue(TweenSlot& s, const Value4& v) {
     }
 }
 
-inline void ApplyProperty(TweenSlot& s, int loop, float t, EaseMemo& eases) {
+// Inlined into the plain step: as a call, saving and restoring its registers cost as much as the
+// arithmetic it does.
+[[gnu::always_inline]] inline void ApplyProperty(TweenSlot& s, int loop, float t, EaseMemo& eases) {
     const float e = eases.Value(s.ease, t);
     if (s.loopType == LoopType::Incremental && loop > 0) {
         WriteValue(s, Add(Add(s.start, Mul(s.change, static_cast<float>(loop))), Mul(s.change, e)));
