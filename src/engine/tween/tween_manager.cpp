@@ -115,7 +115,7 @@ const TweenManager::SequenceSlot* TweenManager::SequenceAt(const Sequence& s) co
     return sequences_.Valid(s.index_, s.generation_) ? &sequences_[s.index_] : nullptr;
 }
 
-bool TweenManager::Stale(const Active& a) {
+inline bool TweenManager::Stale(const Active& a) {
     return !a.Live() || (!a.sequence && static_cast<TweenSlot*>(a.slot)->sequence != kNone);
 }
 
@@ -626,38 +626,34 @@ inline bool StepPlain(TweenSlot& s, double to, EaseMemo& eases) {
 void TweenManager::Update() {
     const float game = rt_.time().deltaTime();
     const float real = rt_.time().unscaledDeltaTime();
+    // The pass packs the entries it keeps to the front as it goes, dropping those of tweens that
+    // ended or joined a sequence (one that goes during the pass is dropped next frame), so no
+    // second pass over the list is needed. A pass nested in another walk leaves the list as is.
+    const bool compact = walkingActive_ == 0;
     ++walkingActive_;
-    // Entries of tweens that ended or joined a sequence are dropped after the pass, which is
-    // needed only when the pass met one (one that goes meanwhile is met next frame).
-    bool stale = false;
+    std::size_t kept = 0;
     // Tweens created during this pass start moving next frame.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Active a = active_[i];
-        if (!a.Live()) {
-            stale = true;
-            continue;
-        }
+        const bool stale = Stale(a);
+        // Written back before anything runs: a callback that walks the list meets every live
+        // entry at least once, in the order they were made (the copies behind kept are stale).
+        if (!compact || !stale) active_[kept++] = a;
+        if (stale) continue;
         if (a.sequence) {
             SequenceSlot& s = *static_cast<SequenceSlot*>(a.slot);
             if (s.TargetDead()) {
                 Despawn(s, a.index);
-                stale = true;
                 continue;
             }
             const float dt = s.realTime ? real : game;
             if (!s.playing || dt <= 0) continue;
             AdvanceSequence(a.index, s.elapsed + dt, true);
-            if (!a.Live()) stale = true;
         } else {
             TweenSlot& s = *static_cast<TweenSlot*>(a.slot);
-            if (s.sequence != kNone) {
-                stale = true;
-                continue;
-            }
             if (s.TargetDead()) {
                 Despawn(s, a.index);
-                stale = true;
                 continue;
             }
             const float dt = s.realTime ? real : game;
@@ -665,11 +661,13 @@ void TweenManager::Update() {
             const double to = s.elapsed + dt;
             if (StepPlain(s, to, eases_)) continue;
             GotoTween(a.index, to, true, true);
-            if (!a.Live()) stale = true;
         }
     }
     --walkingActive_;
-    if (stale) std::erase_if(active_, Stale);
+    // Entries added meanwhile move down behind the kept ones.
+    if (kept < count)
+        active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(kept),
+                      active_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 // ---- ending --------------------------------------------------------------------------------
