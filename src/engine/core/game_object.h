@@ -18,6 +18,8 @@ namespace Engine {
 class GameObject;
 class Runtime;
 class RectTransform;
+class Graphic;
+class Mask;
 
 // The 2D affine map of a transform to world space: world = [a c; b d] * p + (tx, ty); z adds.
 struct TransformMatrix {
@@ -149,6 +151,10 @@ class GameObject {
         T& ref = *c;
         if constexpr (std::is_same_v<T, RectTransform>)
             if (!rect_) rect_ = &ref;
+        if constexpr (requires { T::kIsGraphic; })
+            if (!graphic_) graphic_ = &ref;
+        if constexpr (requires { T::kIsMask; })
+            if (!mask_) mask_ = &ref;
         if constexpr (requires { T::kDrawnInWorld; }) drawnInWorld_ = true;
         if constexpr (requires { T::kGroupsChildren; }) groupsChildren_ = true;
         if constexpr (requires { T::kIsCanvas; }) hadCanvas_ = true;
@@ -157,12 +163,20 @@ class GameObject {
     }
     template <class T>
     T* GetComponent() const {
-        // The interface asks every element for its rectangle many times a frame; it is kept at
-        // hand instead of being searched for among the components.
-        if constexpr (std::is_same_v<T, RectTransform>) return rect_;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        // The interface asks every element for its rectangle, its graphic and its mask many
+        // times a frame; the first of each is kept at hand instead of being searched for among
+        // the components (components leave only with their object).
+        if constexpr (std::is_same_v<T, RectTransform>) {
+            return rect_;
+        } else if constexpr (std::is_same_v<T, Graphic>) {
+            return graphic_;
+        } else if constexpr (std::is_same_v<T, Mask>) {
+            return mask_;
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -251,6 +265,8 @@ class GameObject {
     // that has not run yet. Zero lets the loop pass the object by without touching them.
     std::uint32_t updateVisits_ = 0;
     RectTransform* rect_ = nullptr;  // the interface rectangle, when the object has one
+    Graphic* graphic_ = nullptr;     // the first component declaring kIsGraphic
+    Mask* mask_ = nullptr;           // the first component declaring kIsMask
     void SetUpdateVisits(std::uint32_t n);
     // Tells the runtime that the interface layout may have to be redone.
     void MarkLayoutChanged();

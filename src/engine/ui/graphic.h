@@ -12,6 +12,7 @@ namespace Engine {
 
 class Graphic : public Component {
   public:
+    static constexpr bool kIsGraphic = true;  // found by GameObject::GetComponent without a search
     Color color = Color::White();
     // Whether the pointer stops here. A Graphic that is not a target is skipped by hit tests but
     // still drawn.

@@ -15,6 +15,7 @@ namespace Engine {
 // possibly rotated rectangle.
 class Mask : public Component {
   public:
+    static constexpr bool kIsMask = true;  // found by GameObject::GetComponent without a search
     bool showMaskGraphic = true;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_find.h"
 #include "ui_fixture.h"
 
@@ -140,6 +141,62 @@ TEST_F(HitTest, WorldCollidersFollowInterfaceHits) {
     EXPECT_EQ(Engine::kUiLayer, hits[0].gameObject->layer());
     EXPECT_FALSE(hits[1].isInterface());
     EXPECT_EQ(0, hits[1].gameObject->layer());
+}
+
+// The hit test finds an element's graphic and mask without searching its components; what it finds
+// must be what a search would: the first component of that kind, whatever came before it, and
+// already while the component's own Awake runs.
+class SeesItselfOnAwake : public Engine::Graphic {
+  public:
+    bool sawItself = false;
+    void Awake() override { sawItself = gameObject().GetComponent<Engine::Graphic>() == this; }
+};
+
+TEST_F(HitTest, FindsTheFirstGraphicAndMaskOfAnElement) {
+    using Make = Engine::Component* (*)(Engine::GameObject&);
+    const Make image = [](Engine::GameObject& o) -> Engine::Component* {
+        return &o.AddComponent<Engine::Image>();
+    };
+    const Make text = [](Engine::GameObject& o) -> Engine::Component* {
+        return &o.AddComponent<Engine::Text>();
+    };
+    const Make mask = [](Engine::GameObject& o) -> Engine::Component* {
+        return &o.AddComponent<Engine::Mask>();
+    };
+    const Make cutout = [](Engine::GameObject& o) -> Engine::Component* {
+        return &o.AddComponent<Engine::CutoutMask>();
+    };
+    const Make group = [](Engine::GameObject& o) -> Engine::Component* {
+        return &o.AddComponent<Engine::CanvasGroup>();
+    };
+    const Make awake = [](Engine::GameObject& o) -> Engine::Component* {
+        auto& c = o.AddComponent<SeesItselfOnAwake>();
+        EXPECT_TRUE(c.sawItself);
+        return &c;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Make> parts;
+        int graphic, mask;  // index among the parts, -1 for none
+    };
+    const Case cases[] = {
+        {"an image", {image}, 0, -1},
+        {"two graphics: the first", {text, image}, 0, -1},
+        {"a mask before its graphic", {group, mask, image}, 2, 1},
+        {"a cut-out is a graphic, not a mask", {cutout, mask}, 0, 1},
+        {"neither", {group}, -1, -1},
+        {"asked from its own Awake", {awake}, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& go = rt.CreateObject("Element", canvasObject);
+        std::vector<Engine::Component*> made;
+        for (Make m : c.parts)
+            made.push_back(m(go));
+        auto at = [&](int i) { return i < 0 ? nullptr : made[static_cast<std::size_t>(i)]; };
+        EXPECT_EQ(at(c.graphic), go.GetComponent<Engine::Graphic>());
+        EXPECT_EQ(at(c.mask), go.GetComponent<Engine::Mask>());
+    }
 }
 
 // Two panels with a button of the same name, the second opened over the first (a preview over the
