@@ -283,19 +283,15 @@ bool GameObject::HasRectBelow() const {
     return false;
 }
 
-void GameObject::SetUpdateVisits(std::uint32_t n) {
-    updateVisits_ = n;
-    rt_->visits_[index_] = n > 0 ? 1 : 0;
-}
-
 void GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasStart) {
     c->object_ = this;
     c->life_ = life_;
     c->hasUpdate_ = hasUpdate;
     c->hasStart_ = hasStart;
-    if (hasUpdate || hasStart) SetUpdateVisits(updateVisits_ + 1);
     Component& ref = *c;
     components_.push_back(std::move(c));
+    // Listed before Awake runs, so parts that Awake adds come after this one in the loop too.
+    if (hasUpdate || hasStart) rt_->ListForUpdate(*this, ref);
     Activate(ref);
 }
 

@@ -261,17 +261,13 @@ class GameObject {
     bool groupsChildren_ = false;
     bool hadCanvas_ = false;
     bool watchedByPhysics_ = false;
-    // Components the frame loop must still visit: those with an Update, and those with a Start
-    // that has not run yet. Zero lets the loop pass the object by without touching them.
-    std::uint32_t updateVisits_ = 0;
     RectTransform* rect_ = nullptr;  // the interface rectangle, when the object has one
     Graphic* graphic_ = nullptr;     // the first component declaring kIsGraphic
     Mask* mask_ = nullptr;           // the first component declaring kIsMask
-    void SetUpdateVisits(std::uint32_t n);
     // Tells the runtime that the interface layout may have to be redone.
     void MarkLayoutChanged();
     bool HasRectBelow() const;  // this object or a descendant is an interface element
-    std::size_t index_ = 0;     // where the runtime keeps this object (objects_ and visits_)
+    std::size_t index_ = 0;     // where the runtime keeps this object in objects_
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

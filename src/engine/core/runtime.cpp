@@ -41,7 +41,7 @@ Runtime::Runtime(RuntimeOptions options)
     }
     routines_ = std::make_unique<RoutineScheduler>(*this);
     objects_.reserve(1024);
-    visits_.reserve(1024);
+    updates_.reserve(1024);
     destroyQueue_.reserve(256);
     destroyBatch_.reserve(256);
     destroyScratch_.reserve(256);
@@ -57,8 +57,8 @@ Runtime::~Runtime() {
     for (auto& o : objects_)
         if (!o->parent_ && !o->pendingDestroy_) MarkDestroy(*o);
     FlushDestroyed();
+    updates_.clear();
     objects_.clear();
-    visits_.clear();
     services_.Clear();
     prefs_.reset();
     routines_.reset();
@@ -91,7 +91,6 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
     ref.sceneHandle_ = sceneHandle_;
     ref.index_ = objects_.size();
     objects_.push_back(std::move(obj));
-    visits_.push_back(0);
     if (parent) ref.SetParent(parent, false);
     return ref;
 }
@@ -147,19 +146,27 @@ void Runtime::FlushDestroyed() {
         destroyBatch_.swap(destroyQueue_);  // both keep their capacity
         for (auto* o : destroyBatch_) DestroyNow(*o);
     }
-    // Compacts objects_ and visits_ together and tells each object where it now stands.
+    // Compacts objects_ and updates_ together (both are in object order) and tells each object,
+    // and each entry, where the object now stands.
     std::size_t kept = 0;
+    std::size_t u = 0, uKept = 0;
+    const std::size_t uCount = updates_.size();
     for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (!objects_[i]->life_->alive) continue;
-        if (kept != i) {
-            objects_[kept] = std::move(objects_[i]);
-            visits_[kept] = visits_[i];
+        const bool alive = objects_[i]->life_->alive;
+        for (; u < uCount && updates_[u].order == i; ++u) {
+            if (!alive || !updates_[u].component) continue;
+            updates_[uKept] = updates_[u];
+            updates_[uKept].order = kept;
+            ++uKept;
         }
+        if (!alive) continue;
+        if (kept != i) objects_[kept] = std::move(objects_[i]);
         objects_[kept]->index_ = kept;
         ++kept;
     }
     objects_.resize(kept);
-    visits_.resize(kept);
+    updates_.resize(uKept);
+    updatesHaveGaps_ = false;
 }
 
 GameObject* Runtime::Find(std::string_view name) const {
@@ -255,27 +262,53 @@ void Runtime::RemovePhaseHook(FramePhase phase, EventToken token) {
 
 void Runtime::RunHooks(FramePhase phase) { hooks_[static_cast<int>(phase)].Raise(); }
 
+void Runtime::ListForUpdate(GameObject& object, Component& component) {
+    const UpdateEntry entry{&component, &object, object.index_};
+    // Mostly a part of the newest object, which goes last.
+    if (updates_.empty() || updates_.back().order <= entry.order) {
+        updates_.push_back(entry);
+        return;
+    }
+    // Behind the object's other parts, which came before it.
+    auto at =
+        std::upper_bound(updates_.begin(), updates_.end(), entry.order,
+                         [](std::size_t order, const UpdateEntry& e) { return order < e.order; });
+    const auto pos = static_cast<std::size_t>(at - updates_.begin());
+    updates_.insert(at, entry);
+    // An object the loop has passed waits for the next frame, as its other parts do.
+    if (updating_ && pos <= updateAt_) ++updateAt_;
+}
+
 void Runtime::RunUpdate() {
+    // Objects made from here on wait for the next frame; the list holds them last.
     const std::size_t count = objects_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (visits_[i] == 0) continue;
-        GameObject* go = objects_[i].get();
+    updating_ = true;
+    for (updateAt_ = 0; updateAt_ < updates_.size(); ++updateAt_) {
+        const UpdateEntry e = updates_[updateAt_];
+        if (e.order >= count) break;
+        Component* c = e.component;
+        if (!c) continue;
+        GameObject* go = e.object;
+        // Checked before every part, so an object switched off or destroyed by one of its parts
+        // (or by anything before it) gets no further calls this frame.
         if (!go->activeInHierarchy_ || go->pendingDestroy_) continue;
-        for (std::size_t j = 0; j < go->components_.size(); ++j) {
-            Component* c = go->components_[j].get();
-            // Start and Update are both the empty defaults, or only Start was written and it ran.
-            if (!c->hasUpdate_ && (!c->hasStart_ || c->started_)) continue;
-            if (!c->enabled_ || !c->awoken_) continue;
-            if (!c->started_) {
-                c->started_ = true;
-                if (!c->hasUpdate_) go->SetUpdateVisits(go->updateVisits_ - 1);
-                c->Start();
-                if (!go->activeInHierarchy_ || go->pendingDestroy_) break;
-                if (!c->enabled_ || !c->hasUpdate_) continue;
+        if (!c->enabled_ || !c->awoken_) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            if (!c->hasUpdate_) {
+                updates_[updateAt_].component = nullptr;
+                updatesHaveGaps_ = true;
             }
-            c->Update();
-            if (!go->activeInHierarchy_ || go->pendingDestroy_) break;
+            c->Start();
+            if (!c->hasUpdate_ || !c->enabled_) continue;
+            if (!go->activeInHierarchy_ || go->pendingDestroy_) continue;
         }
+        c->Update();
+    }
+    updating_ = false;
+    if (updatesHaveGaps_) {
+        std::erase_if(updates_, [](const UpdateEntry& e) { return e.component == nullptr; });
+        updatesHaveGaps_ = false;
     }
 }
 

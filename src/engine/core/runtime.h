@@ -154,6 +154,8 @@ class Runtime {
     void ActivatePendingScene();
     void UpdateSceneLoads();
     void RunUpdate();
+    // Puts a component just added to an object in the frame loop's list.
+    void ListForUpdate(GameObject& object, Component& component);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void MarkDestroy(GameObject& object);
@@ -173,10 +175,21 @@ class Runtime {
     Clock clock_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    // Beside objects_, entry for entry: whether the frame loop has anything to call on that object.
-    // The loop reads this small array instead of every object, which keeps a frame that follows a
-    // cache-flushing draw from paying a miss per object.
-    std::vector<std::uint8_t> visits_;
+    // The components the frame loop may call, in the order it calls them: by their object's place
+    // in objects_, then by their place on the object. Only those with an Update, or a Start still
+    // to run, are here, so the loop touches neither the thousands of objects that only hold data
+    // for drawing and physics nor those parts of the others.
+    struct UpdateEntry {
+        Component* component;  // null once a Start-only component has started (dropped later)
+        GameObject* object;
+        std::size_t order;  // the object's index in objects_
+    };
+    std::vector<UpdateEntry> updates_;
+    // Where the frame loop stands in updates_ while it runs; an entry put in at or before it moves
+    // it on, so the walk neither repeats nor skips a call.
+    std::size_t updateAt_ = 0;
+    bool updating_ = false;
+    bool updatesHaveGaps_ = false;
     std::vector<GameObject*> destroyQueue_;
     std::vector<GameObject*> destroyBatch_;
     std::vector<GameObject*> destroyScratch_;
