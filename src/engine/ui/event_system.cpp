@@ -55,49 +55,74 @@ EventSystem::~EventSystem() {
 
 // ---- hit tests -------------------------------------------------------------------------------
 
-void EventSystem::RaycastNode(GameObject& node, Vec2 screen, GroupState groups, Canvas& canvas,
-                              int& depth, std::vector<RaycastResult>& out) {
+// One hit test's walk over a canvas tree.
+struct EventSystem::Walk {
+    Vec2 screen;
+    Canvas& canvas;
+    std::vector<RaycastResult>& out;
+    // No input of the layout pass changed since it last ran: every rectangle is as it left
+    // them, and bringing each one up to date again would change nothing.
+    bool laidOut = false;
+    int depth = 0;
+
+    bool Contains(RectTransform& rect) const {
+        return laidOut ? rect.ContainsScreenPointAsLaidOut(screen)
+                       : rect.ContainsScreenPoint(screen);
+    }
+};
+
+void EventSystem::RaycastNode(GameObject& node, GroupState groups, Walk& walk) {
     if (!node.activeInHierarchy() || node.pendingDestroy()) return;
     auto* rect = node.GetComponent<RectTransform>();
     if (!rect) return;  // not part of the interface tree
     groups = Descend(node, groups);
-    const int myDepth = depth++;
-    if (Mask* mask = EnabledMask(node); mask && !rect->ContainsScreenPoint(screen)) return;
+    const int myDepth = walk.depth++;
+    // Asked at most once: the answer cannot change within the walk.
+    int inside = -1;
+    auto contains = [&] {
+        if (inside < 0) inside = walk.Contains(*rect) ? 1 : 0;
+        return inside == 1;
+    };
+    if (Mask* mask = EnabledMask(node); mask && !contains()) return;
 
     auto* g = node.GetComponent<Graphic>();
-    if (g && g->enabled() && g->raycastTarget && groups.blocksRaycasts &&
-        rect->ContainsScreenPoint(screen) && g->HitTestInside(screen)) {
+    if (g && g->enabled() && g->raycastTarget && groups.blocksRaycasts && contains() &&
+        g->HitTestInside(walk.screen)) {
         RaycastResult r;
         r.gameObject = node.SelfRef();
-        r.sortingOrder = canvas.sortingOrder;
+        r.sortingOrder = walk.canvas.sortingOrder;
         r.depth = myDepth;
-        r.screenPosition = screen;
-        r.worldPosition = node.runtime().canvas().ScreenToCanvas(screen);
-        out.push_back(std::move(r));
+        r.screenPosition = walk.screen;
+        r.worldPosition = node.runtime().canvas().ScreenToCanvas(walk.screen);
+        walk.out.push_back(std::move(r));
     }
     for (GameObject* child : node.children()) {
         // A nested canvas with an order of its own is hit-tested in its own turn.
         if (child->hadCanvas())
             if (auto* c = child->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting)
                 continue;
-        RaycastNode(*child, screen, groups, canvas, depth, out);
+        RaycastNode(*child, groups, walk);
     }
 }
 
 void EventSystem::RaycastCanvas(Canvas& canvas, Vec2 screen, std::vector<RaycastResult>& out) {
+    RaycastCanvas(canvas, screen, out, false);
+}
+
+void EventSystem::RaycastCanvas(Canvas& canvas, Vec2 screen, std::vector<RaycastResult>& out,
+                                bool laidOut) {
     GameObject& root = canvas.gameObject();
     if (!rt_.canvas().Contains(screen) || !canvas.isActiveAndEnabled()) return;
+    Walk walk{screen, canvas, out, laidOut};
     GroupState above;
     for (GameObject* p = root.parent(); p; p = p->parent()) {
         // Masks above a nested canvas still clip it.
         if (EnabledMask(*p))
-            if (auto* r = p->GetComponent<RectTransform>(); r && !r->ContainsScreenPoint(screen))
-                return;
+            if (auto* r = p->GetComponent<RectTransform>(); r && !walk.Contains(*r)) return;
     }
     if (root.parent()) above = CombinedGroupState(*root.parent());
     const std::size_t first = out.size();
-    int depth = 0;
-    RaycastNode(root, screen, above, canvas, depth, out);
+    RaycastNode(root, above, walk);
     // Later drawn is on top: the topmost first.
     std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
@@ -106,8 +131,9 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) {
     out.clear();
     if (!rt_.canvas().Contains(screen)) return;
     SortedCanvases(rt_, canvases_);
+    const bool laidOut = rt_.layoutVersion() == laidOutVersion_ && canvases_ == laidOutCanvases_;
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
-        RaycastCanvas(**it, screen, out);
+        RaycastCanvas(**it, screen, out, laidOut);
 
     Camera* cam = MainCamera(rt_);
     auto* physics = rt_.TryGet<PhysicsWorld>();

@@ -90,8 +90,9 @@ class EventSystem {
     // The runtime's layout version and the canvases as of the last layout pass.
     std::uint64_t laidOutVersion_ = 0;
     std::vector<Canvas*> laidOutCanvases_;
-    void RaycastNode(GameObject& node, Vec2 screen, GroupState groups, Canvas& canvas, int& depth,
-                     std::vector<RaycastResult>& out);
+    struct Walk;
+    void RaycastCanvas(Canvas& canvas, Vec2 screen, std::vector<RaycastResult>& out, bool laidOut);
+    void RaycastNode(GameObject& node, GroupState groups, Walk& walk);
     void LayoutAll();
 
     std::vector<Ref<GameObject>> hovered_;  // objects that got OnPointerEnter and no exit yet

@@ -188,6 +188,10 @@ Vec2 RectTransform::ScreenCenter() {
 
 bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) {
     Sync();
+    return ScreenPointToLocalAsLaidOut(screen, local);
+}
+
+bool RectTransform::ScreenPointToLocalAsLaidOut(Vec2 screen, Vec2& local) const {
     Vec3 s = transform().lossyScale();
     if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return false;
     Vec2 c = runtime().canvas().ScreenToCanvas(screen);
@@ -197,8 +201,13 @@ bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) {
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) {
+    Sync();
+    return ContainsScreenPointAsLaidOut(screen);
+}
+
+bool RectTransform::ContainsScreenPointAsLaidOut(Vec2 screen) const {
     Vec2 local;
-    if (!ScreenPointToLocalPoint(screen, local)) return false;
+    if (!ScreenPointToLocalAsLaidOut(screen, local)) return false;
     return cachedRect_.Contains(local);
 }
 

@@ -71,6 +71,9 @@ class RectTransform : public Component {
     // A screen point in this element's local space (origin at the pivot, y up); false when the
     // transform cannot be inverted (a zero scale).
     bool ScreenPointToLocalPoint(Vec2 screen, Vec2& local);
+    // ContainsScreenPoint without bringing the layout up to date first: for a caller that knows
+    // no input of the layout pass changed since the pass ran (the frame's hit test).
+    bool ContainsScreenPointAsLaidOut(Vec2 screen) const;
 
     // Brings localPosition up to date with the parent's current rectangle (and the ancestors
     // first). Called by the accessors above, by the event system and by the frame's layout pass.
@@ -87,6 +90,7 @@ class RectTransform : public Component {
     Vec2 AnchorReference(const Rect& parent) const;
     void WriteLocalPosition(const Rect& parent);
     void SyncAgainst(const Rect& parent);
+    bool ScreenPointToLocalAsLaidOut(Vec2 screen, Vec2& local) const;
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

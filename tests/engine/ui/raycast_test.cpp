@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/render/camera.h"
@@ -196,6 +198,88 @@ TEST_F(HitTest, FindsTheFirstGraphicAndMaskOfAnElement) {
         auto at = [&](int i) { return i < 0 ? nullptr : made[static_cast<std::size_t>(i)]; };
         EXPECT_EQ(at(c.graphic), go.GetComponent<Engine::Graphic>());
         EXPECT_EQ(at(c.mask), go.GetComponent<Engine::Mask>());
+    }
+}
+
+// Between frames the hit test reads the rectangles as the frame's layout pass left them; a change
+// made since must still be seen at once, before any frame has run.
+TEST_F(HitTest, SeesEveryLayoutChangeMadeSinceTheLastFrame) {
+    using Engine::GameObject;
+    struct Scene {
+        GameObject& panel;   // screen x 100-500, y 100-400, pivot at its bottom left
+        GameObject& small;   // screen x 100-300, y 100-400
+        GameObject& button;  // in the panel's top-right corner: x 400-500, y 100-200
+    };
+    struct Probe {
+        Vec2 at;
+        Names hits;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        std::vector<Probe> probes;
+    };
+    const Vec2 corner{450, 150};
+    const Case cases[] = {
+        {"moved by its anchored position",
+         [](Scene& s) {
+             RectOf(s.button).SetAnchoredPosition({-200, 0});
+         },
+         {{corner, {}}, {{250, 150}, {"Button"}}}},
+        {"resized",
+         [](Scene& s) {
+             RectOf(s.button).SetSizeDelta({20, 20});
+         },
+         {{corner, {}}, {{490, 110}, {"Button"}}}},
+        {"anchored to another corner",
+         [](Scene& s) {
+             RectOf(s.button).SetAnchors({0, 0}, {0, 0});
+         },
+         {{corner, {}}, {{50, 450}, {"Button"}}}},
+        {"moved through its Transform",
+         [](Scene& s) {
+             s.button.transform().SetLocalPosition({0, 0, 0});
+         },
+         {{corner, {}}, {{50, 450}, {"Button"}}}},
+        {"its parent resized",
+         [](Scene& s) {
+             RectOf(s.panel).SetSizeDelta({200, 300});
+         },
+         {{corner, {}}, {{250, 150}, {"Button"}}}},
+        {"moved to a smaller parent",
+         [](Scene& s) { s.button.SetParent(&s.small, false); },
+         {{corner, {}}, {{250, 150}, {"Button"}}}},
+        {"shown again after its parent was resized without it",
+         [this](Scene& s) {
+             s.button.SetActive(false);
+             Frames(1);
+             RectOf(s.panel).SetSizeDelta({200, 300});
+             Frames(1);
+             s.button.SetActive(true);
+         },
+         {{corner, {}}, {{250, 150}, {"Button"}}}},
+        {"a new element over it",
+         [this](Scene&) {
+             Box("Cover", {430, 130, 40, 40});
+         },
+         {{corner, {"Cover", "Button"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s{Box("Panel", {100, 100, 400, 300}, nullptr, false),
+                Box("Small", {100, 100, 200, 300}, nullptr, false), rt.CreateObject("Button")};
+        s.button.SetParent(&s.panel, false);
+        s.button.SetLayer(Engine::kUiLayer);
+        s.button.AddComponent<Engine::RectTransform>().Place({1, 1}, {1, 1}, {100, 100});
+        s.button.AddComponent<Engine::Image>();
+        Frames(2);
+        ASSERT_EQ((Names{"Button"}), HitNames(corner));
+        c.change(s);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(p.hits, HitNames(p.at)) << p.at.x << ", " << p.at.y;
+        for (GameObject* o : std::vector<GameObject*>(canvasObject->children()))
+            rt.Destroy(*o);
+        Frames(1);
     }
 }
 
