@@ -33,6 +33,9 @@ struct PhysicsBody {
     b2Transform searchedPose{b2Vec2(0, 0), b2Rot(0)};
     bool searchStale = true;          // a new body, a changed type or rigidbody, (un)simulated
     bool changedSinceSearch = false;  // set during one search
+    // Enabled and dynamic, or kinematic with a velocity: a step could move it. Counted by the
+    // world, which skips Box2D's solver while no body is so.
+    bool mayMove = false;
 };
 
 }  // namespace Engine

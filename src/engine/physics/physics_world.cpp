@@ -269,6 +269,8 @@ PhysicsBody& PhysicsWorld::BodyFor(GameObject& object) {
 
 void PhysicsWorld::DropBodyIfEmpty(PhysicsBody& body) {
     if (!body.colliders.empty() || body.rb) return;
+    if (body.mayMove) --movers_;
+    body.mayMove = false;
     body.object->SetWatchedByPhysics(false);
     world_->DestroyBody(body.body);
     body.body = nullptr;
@@ -288,6 +290,7 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
     if (!body.rb) {
         b.SetType(b2_staticBody);
         b.SetEnabled(true);
+        TrackMotion(body);
         return;
     }
     const Rigidbody2D& rb = *body.rb;
@@ -301,6 +304,24 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
         b.SetAngularVelocity(rb.angularVelocity_ * kDeg2Rad);
     }
     if (b.IsEnabled() != rb.simulated_) b.SetEnabled(rb.simulated_);
+    TrackMotion(body);
+}
+
+void PhysicsWorld::TrackMotion(PhysicsBody& body) {
+    const b2Body& b = *body.body;
+    bool mayMove = false;
+    if (b.IsEnabled() && b.GetType() == b2_dynamicBody) {
+        mayMove = true;
+    } else if (b.IsEnabled() && b.GetType() == b2_kinematicBody) {
+        const b2Vec2 v = b.GetLinearVelocity();
+        mayMove = v.x != 0 || v.y != 0 || b.GetAngularVelocity() != 0;
+    }
+    if (mayMove == body.mayMove) return;
+    body.mayMove = mayMove;
+    if (mayMove)
+        ++movers_;
+    else
+        --movers_;
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody2D& rb) {
@@ -580,11 +601,34 @@ void PhysicsWorld::Deliver() {
     delivering_.clear();
 }
 
+// What a full step would do when no body can move, less the solving. Box2D's contacts need a
+// dynamic body, so there are none, and pairing up the proxies finds none; but it must still happen,
+// and Box2D's flag of new contacts must be cleared, or the next solved step would pair up at its
+// start proxies a solving world pairs up at its end. Only a step clears that flag: one of no time
+// does nothing else (forces are left alone: nothing pushes a body that cannot move). The solver
+// would have rewritten each kinematic body's pose to the same numbers, at most turning a zero's
+// sign, which no comparison and no later step tells apart.
+void PhysicsWorld::StepWithoutSolving() {
+    world_->SetAutoClearForces(false);
+    world_->Step(0, 8, 3);
+    world_->SetAutoClearForces(true);
+    // The proxies touched without that flag (a changed filter or body type) are paired up too.
+    // The manager is the world's own, not a constant; Box2D merely hands it out read-only.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+}
+
 void PhysicsWorld::Simulate(float dt) {
     if (dt <= 0) return;
     SyncTransforms();
-    world_->Step(dt, 8, 3);
-    WriteBack();
+    const bool still = movers_ == 0;
+    lastStepSolved_ = !(still && stillLastStep_ && skipStillSteps_);
+    stillLastStep_ = still;
+    if (lastStepSolved_) {
+        world_->Step(dt, 8, 3);
+        WriteBack();
+    } else {
+        StepWithoutSolving();  // nothing moved: nothing to write back
+    }
     // Colliders on children of a body that just moved follow it before contacts are looked for.
     SyncTransforms();
     FindTouchingPairs();

@@ -38,6 +38,14 @@
 // (a pooled object reused inside a callback) is dropped as stale. As in the engines the game was
 // shaped on, disabled components of a live object still hear of contacts.
 //
+// A step in which nothing can move (no dynamic body in the world, no kinematic one with a velocity)
+// leaves Box2D's solver out: with sleeping switched off, every kinematic body would otherwise be
+// solved as an island of its own every step, only to stay where it is. What such a step still does
+// to Box2D's state the engine or a later step reads is done by hand: the flag and the buffer of
+// proxies to pair up are cleared, so that the first step that solves again finds new contacts at
+// the same moments as one that never stopped solving. The first such step after motion is solved
+// in full, because that is where Box2D shrinks the boxes of bodies that have come to rest.
+//
 // Queries see the transforms as they are when asked (moved bodies are synced first) and the
 // objects' current layers. They return colliders in collider creation order, triggers included.
 #pragma once
@@ -97,6 +105,10 @@ class PhysicsWorld {
     std::size_t bodyCount() const { return bodies_.size(); }
     // Pairs touching after the last step (for tests and the state report).
     std::size_t touchingPairCount() const { return pairs_.size(); }
+    // Whether the last step ran Box2D's solver, and switching off the shortcut of steps in which
+    // nothing can move (tests compare the two).
+    bool lastStepSolved() const { return lastStepSolved_; }
+    void SetSkipStillSteps(bool skip) { skipStillSteps_ = skip; }
 
   private:
     friend class Collider2D;
@@ -121,6 +133,10 @@ class PhysicsWorld {
     void AddRigidbody(Rigidbody2D& rb);
     void RemoveRigidbody(Rigidbody2D& rb);
     void ApplyBodySettings(PhysicsBody& body);
+    // Recounts whether a step could move the body; called wherever its type, velocity or
+    // simulation changes.
+    void TrackMotion(PhysicsBody& body);
+    void StepWithoutSolving();
     std::uint32_t NextColliderSerial() { return ++serial_; }
 
     PhysicsBody* FindBody(const GameObject& object) const;
@@ -155,6 +171,10 @@ class PhysicsWorld {
     std::uint32_t serial_ = 0;
     std::uint32_t matrixVersion_ = 0;
     std::uint64_t syncedPlacement_ = 0;  // the runtime's body placement version at the last sync
+    std::size_t movers_ = 0;             // bodies with mayMove
+    bool stillLastStep_ = false;         // the last step began with no body able to move
+    bool lastStepSolved_ = false;
+    bool skipStillSteps_ = true;
     EventToken hook_{};
 };
 

@@ -40,7 +40,9 @@ Vec2 Rigidbody2D::velocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     velocity_ = v;
-    if (body_ && type_ != RigidbodyType2D::Static) body_->body->SetLinearVelocity({v.x, v.y});
+    if (!body_) return;
+    if (type_ != RigidbodyType2D::Static) body_->body->SetLinearVelocity({v.x, v.y});
+    world_->TrackMotion(*body_);
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -49,8 +51,10 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (body_ && type_ != RigidbodyType2D::Static)
+    if (!body_) return;
+    if (type_ != RigidbodyType2D::Static)
         body_->body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+    world_->TrackMotion(*body_);
 }
 
 void Rigidbody2D::SetSimulated(bool simulated) {
@@ -58,11 +62,14 @@ void Rigidbody2D::SetSimulated(bool simulated) {
     if (!body_) return;
     body_->body->SetEnabled(simulated);
     body_->searchStale = true;  // its pairs end, or begin again
+    world_->TrackMotion(*body_);
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
     freezeRotation_ = freeze;
-    if (body_) body_->body->SetFixedRotation(freeze);
+    if (!body_) return;
+    body_->body->SetFixedRotation(freeze);  // Box2D stops the spin when rotation freezes
+    world_->TrackMotion(*body_);
 }
 
 }  // namespace Engine

@@ -1,4 +1,7 @@
-// Overlap queries and the two-way transform sync.
+// Overlap queries, the two-way transform sync, and steps in which nothing can move.
+#include <bit>
+#include <cstdint>
+
 #include "engine/physics/physics_fixture.h"
 
 namespace PhysicsTest {
@@ -120,6 +123,221 @@ TEST_F(PhysicsFixture, ShapeEditsAndScaleToNothingAreSafe) {
     EXPECT_TRUE(world.OverlapPointAll({2.9f, 0.2f}).empty());
     go.transform().SetLocalScale({-1, 1, 1});  // mirrored: the offset flips
     EXPECT_EQ(Names(world.OverlapPointAll({-2.9f, 0.2f})), (Names_{"box"}));
+}
+
+// A small world of kinematic bodies at rest, in a runtime of its own: a mover, a ball, a pile of
+// three overlapping circles against a static wall, and whatever a case throws in.
+struct StillWorld {
+    std::vector<std::string> log;  // before the runtime: components write to it as it goes
+    Engine::Runtime rt{TestSupport::QuietOptions()};
+    GameObject* mover = nullptr;
+    GameObject* ball = nullptr;
+    std::vector<GameObject*> pile;
+    GameObject* thrown = nullptr;
+
+    StillWorld() {
+        Body("wall", {3, 0}, std::nullopt).AddComponent<Engine::BoxCollider2D>(Vec2{0.5f, 6});
+        mover = &Circle("mover", {-3, 0}, 0.5f, RigidbodyType2D::Kinematic);
+        ball = &Circle("ball", {0, 0.2f}, 0.4f, RigidbodyType2D::Kinematic);
+        for (float y : {-0.6f, 0.0f, 0.6f})
+            pile.push_back(&Circle("pile", {2.3f, y}, 0.35f, RigidbodyType2D::Kinematic));
+    }
+    GameObject& Body(const std::string& name, Vec2 at, std::optional<RigidbodyType2D> type) {
+        GameObject& go = rt.CreateObject(name);
+        go.transform().SetPosition({at.x, at.y, 0});
+        if (type) go.AddComponent<Engine::Rigidbody2D>(*type);
+        go.AddComponent<ContactLog>(log);
+        return go;
+    }
+    GameObject& Circle(const std::string& name, Vec2 at, float radius, RigidbodyType2D type) {
+        GameObject& go = Body(name, at, type);
+        go.AddComponent<Engine::CircleCollider2D>(radius);
+        return go;
+    }
+    static Engine::Rigidbody2D& Rb(GameObject* go) {
+        return *go->GetComponent<Engine::Rigidbody2D>();
+    }
+    // Every number a step may change, bit for bit.
+    std::vector<std::uint32_t> State() const {
+        std::vector<std::uint32_t> out;
+        auto put = [&](float f) { out.push_back(std::bit_cast<std::uint32_t>(f)); };
+        std::vector<GameObject*> bodies{mover, ball, pile[0], pile[1], pile[2]};
+        if (thrown) bodies.push_back(thrown);
+        for (GameObject* go : bodies) {
+            const Engine::Transform& t = go->transform();
+            put(t.position().x);
+            put(t.position().y);
+            put(t.rotationZ());
+            put(Rb(go).velocity().x);
+            put(Rb(go).velocity().y);
+            put(Rb(go).angularVelocity());
+        }
+        return out;
+    }
+};
+
+struct StillCase {
+    const char* label;
+    std::function<void(StillWorld&, int frame)> act;  // before the frame's step
+    int movesFrom;                                    // the first frame something can move, or -1
+    bool stillAtEnd;
+};
+
+struct StillRun {
+    std::vector<std::vector<std::uint32_t>> states;
+    std::vector<bool> solved;
+    std::vector<std::string> log;
+};
+
+StillRun RunStill(const StillCase& c, bool skipStillSteps) {
+    constexpr int kFrames = 70;
+    StillWorld w;
+    auto& physics = w.rt.Get<Engine::PhysicsWorld>();
+    physics.SetSkipStillSteps(skipStillSteps);
+    StillRun run;
+    for (int f = 0; f < kFrames; ++f) {
+        c.act(w, f);
+        w.rt.Step();
+        run.states.push_back(w.State());
+        run.solved.push_back(physics.lastStepSolved());
+    }
+    run.log = w.log;
+    return run;
+}
+
+// Steps in which nothing can move skip Box2D's solver. Whatever starts a body moving must bring
+// the solver back at once, and a world that skipped must go on exactly as one that never did.
+// Nothing happens before frame 10 but what keeps the world still, so both runs begin with still
+// steps.
+TEST(StillSteps, AWorldThatSkipsStillStepsMovesAsOneThatNeverDoes) {
+    using W = StillWorld;
+    const StillCase cases[] = {
+        {"kinematic velocity set",
+         [](W& w, int f) {
+             if (f == 10) W::Rb(w.mover).SetVelocity({5, 0});
+         },
+         10, false},
+        {"kinematic velocity set, then cleared",
+         [](W& w, int f) {
+             if (f == 10) W::Rb(w.mover).SetVelocity({5, 0});
+             if (f == 25) W::Rb(w.mover).SetVelocity({});
+         },
+         10, true},
+        {"spin set, then cleared",
+         [](W& w, int f) {
+             if (f == 10) W::Rb(w.mover).SetAngularVelocity(120);
+             if (f == 30) W::Rb(w.mover).SetAngularVelocity(0);
+         },
+         10, true},
+        {"spin stopped by freezing rotation",
+         [](W& w, int f) {
+             if (f == 10) W::Rb(w.mover).SetAngularVelocity(120);
+             if (f == 30) W::Rb(w.mover).SetFreezeRotation(true);
+         },
+         10, true},
+        {"dynamic body pushed by a kinematic one",
+         [](W& w, int f) {
+             if (f == 10) {
+                 W::Rb(w.ball).SetBodyType(RigidbodyType2D::Dynamic);
+                 W::Rb(w.mover).SetVelocity({4, 0});
+             }
+         },
+         10, false},
+        {"moving dynamic body made kinematic where it is, later dynamic again",
+         [](W& w, int f) {
+             if (f == 10) {
+                 W::Rb(w.ball).SetBodyType(RigidbodyType2D::Dynamic);
+                 W::Rb(w.ball).SetVelocity({3, 0});
+             }
+             if (f == 25) {
+                 W::Rb(w.ball).SetBodyType(RigidbodyType2D::Kinematic);
+                 W::Rb(w.ball).SetVelocity({});
+             }
+             if (f == 45) {
+                 for (GameObject* p : w.pile)
+                     W::Rb(p).SetBodyType(RigidbodyType2D::Dynamic);
+                 W::Rb(w.ball).SetBodyType(RigidbodyType2D::Dynamic);
+                 W::Rb(w.ball).SetVelocity({3, 0.5f});
+             }
+         },
+         10, false},
+        // Box2D widens a fast body's box ahead of it and narrows it in the first step at rest;
+        // how early the pusher's contacts begin later depends on it.
+        {"pile pushed into the wall by a pusher that stopped short",
+         [](W& w, int f) {
+             if (f == 10) W::Rb(w.mover).SetVelocity({30, 0});
+             if (f == 15) W::Rb(w.mover).SetVelocity({});
+             if (f == 30) {
+                 for (GameObject* p : w.pile)
+                     W::Rb(p).SetBodyType(RigidbodyType2D::Dynamic);
+                 W::Rb(w.mover).SetVelocity({6, 0});
+             }
+         },
+         10, false},
+        {"overlapping bodies made dynamic after a teleport in still steps",
+         [](W& w, int f) {
+             if (f == 10) w.mover->transform().SetPosition({-3, 2, 0});
+             if (f != 20) return;
+             // Two dynamic bodies: Box2D's time of impact does not part them the step it finds
+             // them.
+             W::Rb(w.pile[0]).SetBodyType(RigidbodyType2D::Dynamic);
+             W::Rb(w.pile[1]).SetBodyType(RigidbodyType2D::Dynamic);
+         },
+         20, false},
+        {"simulation switched on and off",
+         [](W& w, int f) {
+             if (f == 0) {
+                 W::Rb(w.ball).SetVelocity({3, 0});
+                 W::Rb(w.ball).SetSimulated(false);
+             }
+             if (f == 10) W::Rb(w.ball).SetSimulated(true);
+             if (f == 30) W::Rb(w.ball).SetSimulated(false);
+         },
+         10, true},
+        {"rigidbody enabled with the velocity it kept",
+         [](W& w, int f) {
+             if (f == 0) {
+                 W::Rb(w.mover).SetEnabled(false);
+                 W::Rb(w.mover).SetVelocity({4, 0});
+             }
+             if (f == 10) W::Rb(w.mover).SetEnabled(true);
+         },
+         10, false},
+        {"dynamic body thrown in, later destroyed",
+         [](W& w, int f) {
+             if (f == 10) {
+                 w.thrown = &w.Circle("thrown", {0, -2}, 0.3f, RigidbodyType2D::Dynamic);
+                 W::Rb(w.thrown).SetVelocity({0, 4});
+             }
+             if (f == 40) {
+                 w.rt.Destroy(*w.thrown);
+                 w.thrown = nullptr;
+             }
+         },
+         10, true},
+        {"velocity given to a static body",
+         [](W& w, int f) {
+             if (f == 10) {
+                 W::Rb(w.ball).SetBodyType(RigidbodyType2D::Static);
+                 W::Rb(w.ball).SetVelocity({3, 0});
+             }
+         },
+         -1, true},
+    };
+    for (const StillCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const StillRun skipping = RunStill(c, true);
+        const StillRun solving = RunStill(c, false);
+        ASSERT_EQ(skipping.states.size(), solving.states.size());
+        for (std::size_t f = 0; f < skipping.states.size(); ++f)
+            ASSERT_EQ(skipping.states[f], solving.states[f]) << "frame " << f;
+        EXPECT_EQ(skipping.log, solving.log);
+        EXPECT_FALSE(skipping.solved[5]) << "the still lead-in was solved";
+        if (c.movesFrom >= 0) {
+            EXPECT_TRUE(skipping.solved[c.movesFrom]) << "the first frame of motion was skipped";
+        }
+        EXPECT_EQ(skipping.solved.back(), !c.stillAtEnd);
+    }
 }
 
 }  // namespace
