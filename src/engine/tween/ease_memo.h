@@ -15,6 +15,8 @@ namespace Engine::TweenDetail {
 class EaseMemo {
   public:
     float Value(Ease ease, float t) {
+        if (ease == Ease::Linear || (ease >= Ease::InQuad && ease <= Ease::InOutQuad))
+            return Plain(ease, t);
         if (Cheap(ease)) return EaseValue(ease, t);
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
         Entry& e = table_[SlotOf(bits, ease)];
@@ -24,6 +26,28 @@ class EaseMemo {
     }
 
   private:
+    // The curves nearly every walk, bob and turn uses, worked out here the way EaseValue does
+    // (in double, the same operations in the same order) without its call and its switch.
+    static float Plain(Ease ease, float t) {
+        if (!(t > 0)) return 0;
+        if (t >= 1) return 1;
+        const double x = t;
+        switch (ease) {
+            case Ease::InQuad:
+                return static_cast<float>(x * x);
+            case Ease::OutQuad: {
+                const double u = 1 - x;
+                return static_cast<float>(1 - u * u);
+            }
+            case Ease::InOutQuad: {
+                if (x < 0.5) return static_cast<float>(2 * x * x);
+                const double u = 2 - 2 * x;
+                return static_cast<float>(1 - u * u / 2);
+            }
+            default:
+                return t;  // Linear
+        }
+    }
     static constexpr int kBits = 9;
     struct Entry {
         std::uint32_t bits = 0;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/tween/ease.h"
@@ -42,14 +43,28 @@ TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndIsContinuousAtTheMiddle) {
 // must give the curve's very bits, also when inputs of several curves share its table's slots.
 TEST(Ease, TheMemoGivesEveryCurvesOwnBits) {
     TweenDetail::EaseMemo memo;
+    auto same = [&](Ease e, float t) {
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(memo.Value(e, t)),
+                  std::bit_cast<std::uint32_t>(EaseValue(e, t)))
+            << EaseName(e) << " at " << t;
+    };
     for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i <= 3000; ++i) {
-            const float t = static_cast<float>(i) / 3000.0f;
+        for (int i = 0; i <= 3000; ++i)
             for (Ease e : kAll)
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(memo.Value(e, t)),
-                          std::bit_cast<std::uint32_t>(EaseValue(e, t)))
-                    << EaseName(e) << " at " << t;
-        }
+                same(e, static_cast<float>(i) / 3000.0f);
+    // Inputs outside the unit range, and the two sides of the in-out curves' middle.
+    const float odd[] = {-0.0f,
+                         -0.25f,
+                         1.5f,
+                         std::nextafter(1.0f, 0.0f),
+                         std::nextafter(0.5f, 0.0f),
+                         std::nextafter(0.5f, 1.0f),
+                         std::numeric_limits<float>::denorm_min(),
+                         std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity()};
+    for (float t : odd)
+        for (Ease e : kAll)
+            same(e, t);
 }
 
 TEST(Ease, Landmarks) {
