@@ -94,15 +94,6 @@ TransformMatrix Inverse(const TransformMatrix& m) {
 }
 }  // namespace
 
-void Transform::SetLocalEulerAngles(Vec3 e) {
-    // Bitwise, so that -0 and NaN refresh the pair as well. The pair itself waits for the next
-    // world query: animated parts are turned every frame and often never asked where they are.
-    if (std::bit_cast<std::uint32_t>(e.z) != std::bit_cast<std::uint32_t>(localEuler_.z))
-        rotationStale_ = true;
-    localEuler_ = e;
-    Changed();
-}
-
 void Transform::InvalidateWorld() const {
     worldDirty_ = true;
     // A clean transform turning dirty is the one moment a body's placement starts to differ.

@@ -3,6 +3,8 @@
 // pointer across frames. Destroy is deferred to the end of the frame.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -275,6 +277,15 @@ class GameObject {
     LifeToken life_;
     int sceneHandle_ = 0;
 };
+
+// Bitwise, so that -0 and NaN refresh the pair as well. The pair itself waits for the next world
+// query: animated parts are turned every frame and often never asked where they are.
+inline void Transform::SetLocalEulerAngles(Vec3 e) {
+    if (std::bit_cast<std::uint32_t>(e.z) != std::bit_cast<std::uint32_t>(localEuler_.z))
+        rotationStale_ = true;
+    localEuler_ = e;
+    Changed();
+}
 
 // An interface element's place is an input of the layout pass; other objects move freely.
 inline void Transform::SetLocalPosition(Vec3 p) {
