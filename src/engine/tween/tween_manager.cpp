@@ -330,7 +330,8 @@ Value4 ReadChannel(const Transform& t, TransformChannel c) {
     return {};
 }
 
-void WriteChannel(Transform& t, TransformChannel c, const Value4& v) {
+// Inlined into the plain step, where the call cost more than the write it wraps.
+[[gnu::always_inline]] inline void WriteChannel(Transform& t, TransformChannel c, const Value4& v) {
     const Vec3 v3{v.v[0], v.v[1], v.v[2]};
     switch (c) {
         case TransformChannel::Position:
@@ -609,7 +610,7 @@ namespace {
 // The step of nearly every running tween: a property tween past its start and its delay, moving
 // within its loops, with no per-step callback. It does what GotoTween does for it, inline; false
 // leaves everything else (starting, finishing, punches and shakes) to GotoTween.
-inline bool StepPlain(TweenSlot& s, double to, EaseMemo& eases) {
+[[gnu::always_inline]] inline bool StepPlain(TweenSlot& s, double to, EaseMemo& eases) {
     if (!s.started || s.kind != TweenKind::Property || s.hasOnUpdate) return false;
     to = std::clamp(to, 0.0, s.Full());
     if (to < s.delay) return false;
