@@ -66,6 +66,15 @@ double EnemyScaling::KillCoin(double reward, bool boss) {
 
 // ---- states ----
 
+bool EnemyOutOfReach(Engine::Vec3 position) {
+    // The same verdict as the distance compared with 4 (every striking monster asks each frame),
+    // without the square root: the rounded root of a float s is above 4 exactly when s is above
+    // the float just after 16. That float's root lies below 4 + 2^-22, the halfway point to the
+    // next float after 4, so it rounds down to 4; the float after it lies above and rounds up.
+    constexpr float kLastSquareWithin = 0x1.000002p+4f;  // 16 + 2^-19
+    return position.SqrLength() > kLastSquareWithin;
+}
+
 void EnemyMoveState::EnterState(EnemyController& enemy, EnemyBaseState* _lastState) {
     lastState = _lastState;
     if (auto* v = enemy.enemyVisual) {
@@ -107,7 +116,7 @@ void EnemyAttackState::EnterState(EnemyController& enemy, EnemyBaseState* _lastS
 
 void EnemyAttackState::UpdateState(EnemyController& enemy) {
     if (enemy.isdeath) return;
-    if (enemy.transform().position().Length() > 4.0f) {
+    if (EnemyOutOfReach(enemy.gameObject().transform().position())) {
         enemy.SwitchState(*enemy.moveState);
         return;
     }
@@ -118,7 +127,7 @@ void EnemyAttackState::UpdateState(EnemyController& enemy) {
             v->AnimAttack([e] { e->AttackArmyBase(); });
         }
     }
-    attackCountdown -= enemy.runtime().time().deltaTime();
+    attackCountdown -= enemy.gameObject().runtime().time().deltaTime();
 }
 
 void EnemyIdleState::EnterState(EnemyController& enemy, EnemyBaseState* _lastState) {

@@ -42,6 +42,10 @@ struct EnemyScaling {
     static double KillCoin(double reward, bool boss);
 };
 
+// Whether a monster standing here is out of reach of the fort: more than 4 from its centre, so it
+// walks on instead of striking.
+bool EnemyOutOfReach(Engine::Vec3 position);
+
 class EnemyBaseState {
   public:
     virtual ~EnemyBaseState() = default;

@@ -1,8 +1,13 @@
 // Enemies: scaling, kill rewards, freezes, reuse from the pool, health-bar heights, and the blow
 // timing of the animation family.
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 
 #include <unistd.h>
@@ -47,6 +52,47 @@ TEST(EnemyScalingTest, KillCoinRoundsHalvesToEven) {
     EXPECT_EQ(EnemyScaling::KillCoin(12.5, false), 12);
     EXPECT_EQ(EnemyScaling::KillCoin(13.5, false), 14);
     EXPECT_EQ(EnemyScaling::KillCoin(0.9, true), 14);  // 13.5
+}
+
+// A striking monster asks every frame whether it was pushed out of reach; the answer must be the
+// distance's, float for float, right at the edge of the reach above all.
+TEST(EnemyReachTest, AgreesWithTheDistanceAtTheEdgeAndBeyond) {
+    const auto distanceSays = [](Engine::Vec3 p) { return p.Length() > 4.0f; };
+    const auto next = [](float v, int steps) {
+        return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) + steps);
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Engine::Vec3> probes = {
+        {0, 0, 0},      {4, 0, 0},       {-4, 0, 0},           {0, 4, 0},
+        {0, 0, -4},     {inf, 0, 0},     {nan, 0, 0},          {3e19f, 3e19f, 0},
+        {1e-30f, 0, 0}, {2.4f, 3.2f, 0}, {-2.4f, 3.2f, 1e-4f},
+    };
+    // One coordinate a few thousand floats either side of 4, and a second one so small that only
+    // the last bits of the square move: together they land on every float near 16.
+    for (int k = -4096; k <= 4096; ++k) {
+        probes.push_back({next(4.0f, k), 0, 0});
+        probes.push_back({4, std::ldexp(static_cast<float>(k + 4096), -20), 0});
+        probes.push_back({next(-4.0f, k), 0, std::ldexp(static_cast<float>(k), -12)});
+    }
+    // Points on the sphere of radius 4 in every direction, nudged by a few ulps either way.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    for (int i = 0; i < 200000; ++i) {
+        Engine::Vec3 d{unit(rng), unit(rng), unit(rng)};
+        const float len = d.Length();
+        if (!(len > 1e-3f)) continue;
+        const float r = next(4.0f, static_cast<int>(rng() % 17) - 8);
+        probes.push_back({d.x / len * r, d.y / len * r, d.z / len * r});
+    }
+    int within = 0, beyond = 0;
+    for (const Engine::Vec3& p : probes) {
+        ASSERT_EQ(Ostmere::EnemyOutOfReach(p), distanceSays(p))
+            << std::hexfloat << p.x << " " << p.y << " " << p.z;
+        (distanceSays(p) ? beyond : within) += 1;
+    }
+    EXPECT_GT(within, 1000);  // the probes do straddle the edge
+    EXPECT_GT(beyond, 1000);
 }
 
 class EnemyTest : public CombatFixture {
