@@ -86,7 +86,7 @@ void BaseWallVibrate::WallVibrate() {
     if (spriteRenderer) {
         Engine::SpriteRenderer* s = spriteRenderer;
         auto& tweens = runtime().Get<Engine::TweenManager>();
-        tweens.KillTarget(Engine::TweenTarget(*s).key);
+        tweens.KillTarget(Engine::TweenTarget::KeyOf(*s));
         s->color = Engine::Color::Red() * 10.0f;
         tweens.To(
             *s, [s] { return s->color; }, [s](Engine::Color c) { s->color = c; },

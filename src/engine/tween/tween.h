@@ -63,6 +63,10 @@ struct TweenTarget {
     TweenTarget(Component& c);   // NOLINT: a component is the natural target
     TweenTarget(GameObject& o);  // NOLINT
     TweenTarget(Transform& t);   // NOLINT
+
+    // The key a component's tweens go by, for KillTarget and CompleteTarget: the same as a target
+    // made from it, without taking a share of its object's life only to drop it again.
+    static const void* KeyOf(const Component& c) { return &c; }
 };
 
 class Tween {

@@ -51,6 +51,23 @@ TEST_F(ByTargetTest, EachTargetKillsExactlyItsOwnTweensAmongMany) {
     EXPECT_EQ(tweens.ActiveTweens(), 0u);
 }
 
+// The combat effects kill a component's colour tweens by its key alone; a key that differed from
+// the one its tweens were made with would leave every earlier flash running over the new one.
+struct Glow : Component {
+    float level = 0;
+};
+
+TEST_F(ByTargetTest, AComponentsKeyReachesTheTweensMadeOnIt) {
+    Glow& glow = thing.AddComponent<Glow>();
+    Glow* g = &glow;
+    Tween flash = tweens.To(
+        glow, [g] { return g->level; }, [g](float v) { g->level = v; }, 1.0f, 1.0f);
+    Tween other = DOLocalMoveX(tr, 1, 1);
+    EXPECT_EQ(tweens.KillTarget(TweenTarget::KeyOf(glow)), 1);
+    EXPECT_FALSE(flash.IsActive());
+    EXPECT_TRUE(other.IsActive());
+}
+
 // Three tweens a, b, c on one target, made in that order, untargeted sequences made before a
 // (early) and between a and b (mid), and a tween on another target. The first one's callback
 // (OnKill when killing, OnComplete when completing) does something to the others while the walk is
