@@ -31,8 +31,8 @@ struct PhysicsBody {
     // Box2D's pose at the last contact search. A body whose pose is bit for bit the same, and
     // which nothing else touched (searchStale), keeps the verdicts of its resting pairs.
     b2Transform searchedPose{b2Vec2(0, 0), b2Rot(0)};
-    bool searchStale = true;          // a new body, a changed type or rigidbody, (un)simulated
-    bool changedSinceSearch = false;  // set during one search
+    bool searchStale = true;    // a new body, a changed type or rigidbody, (un)simulated
+    bool searchQueued = false;  // waits in the world's list of bodies to judge at the next search
     // Enabled and dynamic, or kinematic with a velocity: a step could move it. Counted by the
     // world, which skips Box2D's solver while no body is so.
     bool mayMove = false;

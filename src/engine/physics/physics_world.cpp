@@ -202,7 +202,11 @@ PhysicsWorld::PhysicsWorld(Runtime& rt)
     // A crowded battle touches a few hundred pairs; room for them up front keeps the first busy
     // frames from growing these lists.
     pairs_.reserve(1024);
-    scratchPairs_.reserve(1024);
+    newPairs_.reserve(1024);
+    droppedKeys_.reserve(1024);
+    changedColliders_.reserve(512);
+    changedSerials_.reserve(512);
+    searchQueue_.reserve(512);
     mergedPairs_.reserve(1024);
     begins_.reserve(1024);
     delivering_.reserve(1024);  // swapped with begins_ on every delivery
@@ -286,7 +290,7 @@ void PhysicsWorld::DropBodyIfEmpty(PhysicsBody& body) {
 void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
     b2Body& b = *body.body;
     // Whether a pair reports depends on the rigidbody being there, so its pairs are judged anew.
-    body.searchStale = true;
+    MarkStale(body);
     if (!body.rb) {
         b.SetType(b2_staticBody);
         b.SetEnabled(true);
@@ -305,6 +309,17 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
     }
     if (b.IsEnabled() != rb.simulated_) b.SetEnabled(rb.simulated_);
     TrackMotion(body);
+}
+
+void PhysicsWorld::QueueSearch(PhysicsBody& body) {
+    if (body.searchQueued) return;
+    body.searchQueued = true;
+    searchQueue_.push_back(&body);
+}
+
+void PhysicsWorld::MarkStale(PhysicsBody& body) {
+    body.searchStale = true;
+    QueueSearch(body);
 }
 
 void PhysicsWorld::TrackMotion(PhysicsBody& body) {
@@ -381,6 +396,7 @@ void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& body) {
     c.filteredLayer_ = c.gameObject().layer();
     c.builtScale_ = s;
     c.searchStale_ = true;
+    QueueSearch(body);
     c.fixture_ = body.body->CreateFixture(&def);
 }
 
@@ -443,6 +459,7 @@ void PhysicsWorld::SyncTransforms() {
         Pose pose = ReadPose(*b.object);
         if (pose.pos != b.pos || pose.angleDeg != b.angleDeg) {
             b.body->SetTransform({pose.pos.x, pose.pos.y}, pose.angleDeg * kDeg2Rad);
+            QueueSearch(b);
             b.pos = pose.pos;
             b.angleDeg = pose.angleDeg;
             b.b2Pos = b.body->GetPosition();
@@ -460,6 +477,7 @@ void PhysicsWorld::SyncTransforms() {
             c->filteredLayer_ = layer;
             c->fixture_->Refilter();
             c->searchStale_ = true;
+            QueueSearch(*c->body_);
         }
     }
 }
@@ -496,28 +514,41 @@ bool SamePose(const b2Transform& a, const b2Transform& b) {
 // Whether two shapes touch depends on nothing but their fixtures and their bodies' poses, so a
 // pair of colliders neither of which changed since the last search keeps its verdict: the crowd
 // resting against the walls is searched again only where something moved. Only the colliders
-// that changed ask the broad-phase tree for their neighbours.
+// that changed ask the broad-phase tree for their neighbours. After a step that did not solve, a
+// body's pose can only have changed where the sync set it, so only the bodies queued since the
+// last search are looked at; after a solved step, every body is.
 void PhysicsWorld::FindTouchingPairs() {
-    for (auto& rec : bodies_) {
-        PhysicsBody& b = *rec;
+    changedColliders_.clear();
+    auto judge = [&](PhysicsBody& b) {
         const b2Transform& pose = b.body->GetTransform();
-        b.changedSinceSearch = b.searchStale || !SamePose(pose, b.searchedPose);
+        const bool moved = b.searchStale || !SamePose(pose, b.searchedPose);
         b.searchedPose = pose;
         b.searchStale = false;
+        for (Collider2D* c : b.colliders) {
+            if (moved || c->searchStale_) {
+                c->changedSinceSearch_ = true;
+                changedColliders_.push_back(c);
+            }
+            c->searchStale_ = false;
+        }
+    };
+    for (PhysicsBody* b : searchQueue_) {
+        if (!b->searchQueued) continue;  // queued twice, or judged already
+        b->searchQueued = false;
+        if (b->body && !searchAll_) judge(*b);
     }
-    for (Collider2D* c : colliders_) {
-        c->changedSinceSearch_ = c->searchStale_ || c->body_->changedSinceSearch;
-        c->searchStale_ = false;
+    searchQueue_.clear();
+    if (searchAll_) {
+        for (auto& rec : bodies_)
+            judge(*rec);
+        searchAll_ = false;
     }
+    begins_.clear();
+    if (changedColliders_.empty()) return;
     auto changed = [](const Collider2D* c) { return c->changedSinceSearch_; };
 
-    scratchPairs_.clear();
-    for (const Pair& p : pairs_)
-        if (!changed(p.lo) && !changed(p.hi)) scratchPairs_.push_back(p);
-    const auto kept = static_cast<std::ptrdiff_t>(scratchPairs_.size());
-
-    for (Collider2D* c : colliders_) {
-        if (!changed(c)) continue;
+    newPairs_.clear();
+    for (Collider2D* c : changedColliders_) {
         const PhysicsBody& body = *c->body_;
         if (!body.body->IsEnabled()) continue;
         const b2Shape& shape = *c->fixture_->GetShape();
@@ -540,24 +571,57 @@ void PhysicsWorld::FindTouchingPairs() {
             if (!TouchOverlap(*first->fixture_->GetShape(), first->body_->body->GetTransform(),
                               *second->fixture_->GetShape(), second->body_->body->GetTransform()))
                 return;
-            scratchPairs_.push_back({PairKey(c->serial_, o->serial_), lo, hi});
+            newPairs_.push_back({PairKey(c->serial_, o->serial_), lo, hi});
         });
     }
     auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
-    // The kept pairs are still in order; the new ones join them. The two share no pair.
-    std::sort(scratchPairs_.begin() + kept, scratchPairs_.end(), byKey);
-    mergedPairs_.clear();
-    std::merge(scratchPairs_.begin(), scratchPairs_.begin() + kept, scratchPairs_.begin() + kept,
-               scratchPairs_.end(), std::back_inserter(mergedPairs_), byKey);
-    // Both lists are sorted: a pair in the new list and not in the old one has just begun.
-    begins_.clear();
-    auto old = pairs_.begin();
-    for (const Pair& p : mergedPairs_) {
-        while (old != pairs_.end() && old->key < p.key)
-            ++old;
-        if (old == pairs_.end() || old->key != p.key)
+    std::sort(newPairs_.begin(), newPairs_.end(), byKey);
+
+    // The old pairs of the changed colliders, found by the serials in their keys so that the
+    // crowd's colliders need not be visited.
+    changedSerials_.clear();
+    for (const Collider2D* c : changedColliders_)
+        changedSerials_.push_back(c->serial_);
+    std::sort(changedSerials_.begin(), changedSerials_.end());
+    auto isChanged = [&](std::uint32_t serial) {
+        return std::binary_search(changedSerials_.begin(), changedSerials_.end(), serial);
+    };
+    droppedKeys_.clear();
+    for (const Pair& p : pairs_)
+        if (isChanged(static_cast<std::uint32_t>(p.key >> 32)) ||
+            isChanged(static_cast<std::uint32_t>(p.key)))
+            droppedKeys_.push_back(p.key);
+    for (Collider2D* c : changedColliders_)
+        c->changedSinceSearch_ = false;
+
+    // Both lists are in key order. A new pair that was not an old one has just begun; the others
+    // are the old ones found again.
+    bool same = droppedKeys_.size() == newPairs_.size();
+    auto dropped = droppedKeys_.begin();
+    for (const Pair& p : newPairs_) {
+        while (dropped != droppedKeys_.end() && *dropped < p.key)
+            ++dropped;
+        if (dropped == droppedKeys_.end() || *dropped != p.key) {
             begins_.push_back({p.lo, p.hi, p.lo->attachCount_, p.hi->attachCount_});
+            same = false;
+        }
     }
+    // The changed colliders touch what they touched: the crowd at rest, most steps.
+    if (same) return;
+    // Kept pairs and new ones in one pass, both in key order; they share no pair.
+    mergedPairs_.clear();
+    auto fresh = newPairs_.begin();
+    dropped = droppedKeys_.begin();
+    for (const Pair& p : pairs_) {
+        if (dropped != droppedKeys_.end() && *dropped == p.key) {
+            ++dropped;
+            continue;
+        }
+        while (fresh != newPairs_.end() && fresh->key < p.key)
+            mergedPairs_.push_back(*fresh++);
+        mergedPairs_.push_back(p);
+    }
+    mergedPairs_.insert(mergedPairs_.end(), fresh, newPairs_.end());
     pairs_.swap(mergedPairs_);
 }
 
@@ -625,6 +689,7 @@ void PhysicsWorld::Simulate(float dt) {
     stillLastStep_ = still;
     if (lastStepSolved_) {
         world_->Step(dt, 8, 3);
+        searchAll_ = true;  // any body may have moved
         WriteBack();
     } else {
         StepWithoutSolving();  // nothing moved: nothing to write back

@@ -137,6 +137,10 @@ class PhysicsWorld {
     // simulation changes.
     void TrackMotion(PhysicsBody& body);
     void StepWithoutSolving();
+    // The body's pose or fixtures changed: its pairs are judged at the next search.
+    void QueueSearch(PhysicsBody& body);
+    // Its pairs are judged anew even if its pose is the same.
+    void MarkStale(PhysicsBody& body);
     std::uint32_t NextColliderSerial() { return ++serial_; }
 
     PhysicsBody* FindBody(const GameObject& object) const;
@@ -164,8 +168,12 @@ class PhysicsWorld {
     std::vector<std::unique_ptr<PhysicsBody>> freeBodies_;
     std::vector<Collider2D*> colliders_;  // in the world, by serial
     std::vector<Pair> pairs_;             // touching after the last step, sorted
-    std::vector<Pair> scratchPairs_;
+    std::vector<Pair> newPairs_;
     std::vector<Pair> mergedPairs_;
+    std::vector<std::uint64_t> droppedKeys_;
+    std::vector<Collider2D*> changedColliders_;
+    std::vector<std::uint32_t> changedSerials_;
+    std::vector<PhysicsBody*> searchQueue_;  // may hold a record twice, or one since dropped
     std::vector<Begin> begins_;
     std::vector<Begin> delivering_;
     std::uint32_t serial_ = 0;
@@ -175,6 +183,7 @@ class PhysicsWorld {
     bool stillLastStep_ = false;         // the last step began with no body able to move
     bool lastStepSolved_ = false;
     bool skipStillSteps_ = true;
+    bool searchAll_ = true;  // the last step solved: any body may have moved
     EventToken hook_{};
 };
 

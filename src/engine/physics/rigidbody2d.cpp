@@ -61,7 +61,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
     simulated_ = simulated;
     if (!body_) return;
     body_->body->SetEnabled(simulated);
-    body_->searchStale = true;  // its pairs end, or begin again
+    world_->MarkStale(*body_);  // its pairs end, or begin again
     world_->TrackMotion(*body_);
 }
 
