@@ -26,6 +26,8 @@ struct PhysicsBody {
     // Box2D's pose at that moment.
     b2Vec2 b2Pos{0, 0};
     float b2Angle = 0;
+    // The layer every collider's filter was made from at the last sync, or -1.
+    int syncedLayer = -1;
     // The transform's world stamp when its pose was last compared: 0 never matches a stamp.
     std::uint64_t worldStamp = 0;
     // Box2D's pose at the last contact search. A body whose pose is bit for bit the same, and

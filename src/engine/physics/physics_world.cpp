@@ -394,6 +394,7 @@ void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& body) {
     def.isSensor = c.isTrigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.filteredLayer_ = c.gameObject().layer();
+    if (c.filteredLayer_ != body.syncedLayer) body.syncedLayer = -1;  // the next sync looks
     c.builtScale_ = s;
     c.searchStale_ = true;
     QueueSearch(body);
@@ -450,13 +451,20 @@ void PhysicsWorld::SyncTransforms() {
     // object is. The crowd's turrets ask a query each, and most find it so.
     if (!refilterAll && rt_.bodyPlacementVersion() == syncedPlacement_) return;
     syncedPlacement_ = rt_.bodyPlacementVersion();
+    bool layerMoved = false;
     for (auto& rec : bodies_) {
         PhysicsBody& b = *rec;
+        const GameObject& object = *b.object;
+        // A body's colliders are all on its object: one look at its layer covers them.
+        if (object.layer() != b.syncedLayer) {
+            b.syncedLayer = object.layer();
+            layerMoved = true;
+        }
         // A crowd resting against the walls is most of the bodies: nothing to compare there.
-        const std::uint64_t stamp = b.object->transform().worldStamp();
+        const std::uint64_t stamp = object.transform().worldStamp();
         if (stamp == b.worldStamp) continue;
         b.worldStamp = stamp;
-        Pose pose = ReadPose(*b.object);
+        Pose pose = ReadPose(object);
         if (pose.pos != b.pos || pose.angleDeg != b.angleDeg) {
             b.body->SetTransform({pose.pos.x, pose.pos.y}, pose.angleDeg * kDeg2Rad);
             QueueSearch(b);
@@ -471,6 +479,8 @@ void PhysicsWorld::SyncTransforms() {
                 RebuildCollider(*c);
         }
     }
+    if (!layerMoved && !refilterAll) return;
+    // In collider order, which is the order Box2D pairs up the touched proxies in.
     for (Collider2D* c : colliders_) {
         int layer = c->gameObject().layer();
         if (layer != c->filteredLayer_ || refilterAll) {

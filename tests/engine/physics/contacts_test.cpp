@@ -162,6 +162,16 @@ TEST_F(PhysicsFixture, RestingPairIsJudgedAgainWhenAnythingButThePoseChanges) {
              a.SetLayer(8);
          },
          2, 4},
+        {"collider added on an ignored layer, the layer set back before a step", probe,
+         beside(0.8f),
+         [&](GameObject& a, GameObject&) {
+             a.transform().SetPosition(a.transform().position() + Engine::Vec3{0.01f, 0, 0});
+             Frames(1);  // synced on layer 8 first
+             a.SetLayer(6);
+             a.AddComponent<Engine::CircleCollider2D>(0.5f);
+             a.SetLayer(8);
+         },
+         2, 4},
     };
     float x = 0;
     for (const Case& c : cases) {
