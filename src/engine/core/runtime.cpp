@@ -286,6 +286,13 @@ void Runtime::RunUpdate() {
     for (updateAt_ = 0; updateAt_ < updates_.size(); ++updateAt_) {
         const UpdateEntry e = updates_[updateAt_];
         if (e.order >= count) break;
+        // The parts and objects lie scattered over the heap: ask for those a few entries on now,
+        // so their flags are at hand when the walk gets there instead of stalling it each time.
+        if (updateAt_ + 4 < updates_.size()) {
+            const UpdateEntry& ahead = updates_[updateAt_ + 4];
+            __builtin_prefetch(ahead.component);
+            __builtin_prefetch(ahead.object);
+        }
         Component* c = e.component;
         if (!c) continue;
         GameObject* go = e.object;
