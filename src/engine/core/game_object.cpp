@@ -180,9 +180,9 @@ Vec3 Transform::right() const {
 
 GameObject::GameObject(Runtime& rt, std::string name, std::uint64_t id)
     : rt_(&rt),
+      transform_(*this),
       id_(id),
       name_(std::move(name)),
-      transform_(*this),
       life_(std::make_shared<LifeState>()) {}
 
 GameObject::~GameObject() {

@@ -107,7 +107,7 @@ class Transform {
     mutable std::uint64_t worldStamp_ = 0;  // bumped each time world_ is recomputed
 };
 
-class GameObject {
+class alignas(64) GameObject {
   public:
     GameObject(Runtime& rt, std::string name, std::uint64_t id);
     ~GameObject();
@@ -249,11 +249,14 @@ class GameObject {
     void Activate(Component& c);
     void Deactivate(Component& c);
 
+    // Tells the runtime that the interface layout may have to be redone.
+    void MarkLayoutChanged();
+    bool HasRectBelow() const;  // this object or a descendant is an interface element
+
+    // What a frame reads of every object it walks (the runtime, the flags, the parent, the pose)
+    // comes first and fills the object's first two cache lines, which the frame loop asks for
+    // ahead; names, components and the rest that only setup and lookups read come after.
     Runtime* rt_;
-    std::uint64_t id_;
-    std::string name_;
-    std::string templateName_;
-    std::string tag_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
@@ -263,16 +266,17 @@ class GameObject {
     bool groupsChildren_ = false;
     bool hadCanvas_ = false;
     bool watchedByPhysics_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::size_t index_ = 0;  // where the runtime keeps this object in objects_
+    Transform transform_;
     RectTransform* rect_ = nullptr;  // the interface rectangle, when the object has one
     Graphic* graphic_ = nullptr;     // the first component declaring kIsGraphic
     Mask* mask_ = nullptr;           // the first component declaring kIsMask
-    // Tells the runtime that the interface layout may have to be redone.
-    void MarkLayoutChanged();
-    bool HasRectBelow() const;  // this object or a descendant is an interface element
-    std::size_t index_ = 0;     // where the runtime keeps this object in objects_
-    Transform transform_;
-    GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
+    std::uint64_t id_;
+    std::string name_;
+    std::string templateName_;
+    std::string tag_;
     std::vector<std::unique_ptr<Component>> components_;
     LifeToken life_;
     int sceneHandle_ = 0;
