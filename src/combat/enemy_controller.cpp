@@ -192,10 +192,7 @@ void EnemyInfor::Awake() {
 
 // ---- controller ----
 
-EnemyController::EnemyController()
-    : moveState(std::make_unique<EnemyMoveState>()),
-      attackState(std::make_unique<EnemyAttackState>()),
-      idleState(std::make_unique<EnemyIdleState>()) {}
+EnemyController::EnemyController() = default;
 
 EnemyController::~EnemyController() = default;
 

@@ -117,30 +117,48 @@ class EnemyInfor : public Engine::Component {
     void Awake() override;  // collects the renderers under visualParent
 };
 
-class EnemyController : public Engine::Component, public ITakeDamege, public IPooledObject {
+// A state kept inside its enemy rather than on a heap block of its own: every frame reads the
+// current one for each of the crowd, and there it shares the enemy's cache lines.
+template <class State>
+class HeldState {
+  public:
+    State* get() { return &state_; }
+    State& operator*() { return state_; }
+    State* operator->() { return &state_; }
+
+  private:
+    State state_;
+};
+
+class alignas(64) EnemyController : public Engine::Component,
+                                    public ITakeDamege,
+                                    public IPooledObject {
   public:
     EnemyController();
     ~EnemyController() override;
 
+    // What a frame reads of every enemy comes first, in the cache lines after the component's
+    // own flags, which the frame loop asks for ahead: the state, whether the enemy is dead and
+    // the striking state's countdown.
+    EnemyBaseState* currentState = nullptr;
+    bool isdeath = false;
+    float attackRate = 0;
+    HeldState<EnemyAttackState> attackState;
+    EnemyVisual* enemyVisual = nullptr;
+    float speedMovement = 0;
+    HeldState<EnemyMoveState> moveState;
+    HeldState<EnemyIdleState> idleState;
     std::string enemyName;
     int health = 0;
     int maxHealth = 0;
     int damege = 0;
     int maxDamege = 0;
-    float speedMovement = 0;
     int moneyEarn = 0;
-    float attackRate = 0;
-    bool isdeath = false;
     EnemyVisualName enemyVisualName = EnemyVisualName::Bob;
-    EnemyVisual* enemyVisual = nullptr;
     Engine::Ref<Engine::GameObject> visualParent;
     std::vector<Engine::SpriteRenderer*> sprites;
     HeathBar* heathBar = nullptr;
     int sortingGroup = 1;  // draw-order group; the boss draws above the others
-    EnemyBaseState* currentState = nullptr;
-    std::unique_ptr<EnemyMoveState> moveState;
-    std::unique_ptr<EnemyAttackState> attackState;
-    std::unique_ptr<EnemyIdleState> idleState;
 
     bool IsBoss() const;
     void SetStat(const std::string& _enemyName, int _health, int _damege, float _speedMovement,

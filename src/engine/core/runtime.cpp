@@ -287,11 +287,12 @@ void Runtime::RunUpdate() {
         const UpdateEntry e = updates_[updateAt_];
         if (e.order >= count) break;
         // The parts and objects lie scattered over the heap: ask for those a few entries on now,
-        // so their flags and an object's pose are at hand when the walk gets there instead of
-        // stalling it each time.
+        // so their flags, an object's pose and a part's first fields are at hand when the walk
+        // gets there instead of stalling it each time.
         if (updateAt_ + 4 < updates_.size()) {
             const UpdateEntry& ahead = updates_[updateAt_ + 4];
             __builtin_prefetch(ahead.component);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.component) + 64);
             __builtin_prefetch(ahead.object);
             __builtin_prefetch(reinterpret_cast<const char*>(ahead.object) + 64);
         }
