@@ -97,7 +97,7 @@ TransformMatrix Inverse(const TransformMatrix& m) {
 void Transform::InvalidateWorld() const {
     worldDirty_ = true;
     // A clean transform turning dirty is the one moment a body's placement starts to differ.
-    if (owner_->watchedByPhysics_) owner_->rt_->MarkBodyPlacementChanged();
+    if (owner_->watchedByPhysics_) owner_->rt_->MarkBodyMoved(*owner_);
     for (GameObject* c : owner_->children_)
         if (!c->transform_.worldDirty_) c->transform_.InvalidateWorld();
 }
@@ -187,11 +187,25 @@ GameObject::GameObject(Runtime& rt, std::string name, std::uint64_t id)
 
 GameObject::~GameObject() {
     life_->alive = false;
+    if (bodyMoveListed_) std::erase(rt_->movedBodies_, this);
+}
+
+void GameObject::SetPhysicsBody(PhysicsBody* body) {
+    if (body == physicsBody_) return;
+    physicsBody_ = body;
+    watchedByPhysics_ = body != nullptr;
+    // A new body is looked at by the next sync like a moved one; a dropped one is not looked for.
+    if (body) {
+        rt_->MarkBodyMoved(*this);
+    } else if (bodyMoveListed_) {
+        std::erase(rt_->movedBodies_, this);
+        bodyMoveListed_ = false;
+    }
 }
 
 void GameObject::SetLayer(int layer) {
     layer = std::clamp(layer, 0, 31);
-    if (layer != layer_ && watchedByPhysics_) rt_->MarkBodyPlacementChanged();
+    if (layer != layer_ && watchedByPhysics_) rt_->MarkBodyMoved(*this);
     layer_ = layer;
 }
 

@@ -22,6 +22,7 @@ class Runtime;
 class RectTransform;
 class Graphic;
 class Mask;
+struct PhysicsBody;
 
 // The 2D affine map of a transform to world space: world = [a c; b d] * p + (tx, ty); z adds.
 struct TransformMatrix {
@@ -218,9 +219,10 @@ class alignas(64) GameObject {
     // child whether it starts a canvas of its own, and most never held one.
     bool hadCanvas() const { return hadCanvas_; }
     // Set by the physics world while the object has a body there: its moves and layer changes
-    // are then told to the runtime.
+    // are then told to the runtime, which lists the object for the physics world's next sync.
     bool watchedByPhysics() const { return watchedByPhysics_; }
-    void SetWatchedByPhysics(bool watched) { watchedByPhysics_ = watched; }
+    PhysicsBody* physicsBody() const { return physicsBody_; }
+    void SetPhysicsBody(PhysicsBody* body);
 
     // Depth-first search of this object's subtree by name (itself included).
     GameObject* FindInChildren(std::string_view name, bool includeInactive = true);
@@ -266,6 +268,7 @@ class alignas(64) GameObject {
     bool groupsChildren_ = false;
     bool hadCanvas_ = false;
     bool watchedByPhysics_ = false;
+    bool bodyMoveListed_ = false;  // in the runtime's list of moved bodies
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::size_t index_ = 0;  // where the runtime keeps this object in objects_
@@ -273,6 +276,8 @@ class alignas(64) GameObject {
     RectTransform* rect_ = nullptr;  // the interface rectangle, when the object has one
     Graphic* graphic_ = nullptr;     // the first component declaring kIsGraphic
     Mask* mask_ = nullptr;           // the first component declaring kIsMask
+    // Set with watchedByPhysics_, which the frame's moves read instead.
+    PhysicsBody* physicsBody_ = nullptr;
     std::uint64_t id_;
     std::string name_;
     std::string templateName_;

@@ -175,6 +175,19 @@ GameObject* Runtime::Find(std::string_view name) const {
     return nullptr;
 }
 
+void Runtime::MarkBodyMoved(GameObject& object) {
+    if (object.bodyMoveListed_) return;
+    object.bodyMoveListed_ = true;
+    movedBodies_.push_back(&object);
+}
+
+void Runtime::TakeMovedBodies(std::vector<GameObject*>& out) {
+    out.clear();
+    out.swap(movedBodies_);
+    for (GameObject* o : out)
+        o->bodyMoveListed_ = false;
+}
+
 void Runtime::OnObjectDeactivated(GameObject& object) {
     for (auto& c : object.components_)
         if (c->routineCount_ > 0) routines_->StopOwnedBy(c.get(), false);

@@ -144,10 +144,13 @@ class Runtime {
     void MarkLayoutChanged() { ++layoutVersion_; }
 
     // ---- physics ----
-    // Moves whenever an object with a physics body may have changed its world placement or its
-    // layer: until it does, the physics world has nothing to push into its bodies.
-    std::uint64_t bodyPlacementVersion() const { return bodyPlacementVersion_; }
-    void MarkBodyPlacementChanged() { ++bodyPlacementVersion_; }
+    // The objects with a physics body whose world placement or layer may have changed since the
+    // physics world last took them, each once: until one is listed, the physics world has nothing
+    // to push into its bodies, and then only into the listed ones.
+    bool anyBodyMoved() const { return !movedBodies_.empty(); }
+    void MarkBodyMoved(GameObject& object);
+    // Hands the list over (swapped with `out`, which is cleared first) and starts a new one.
+    void TakeMovedBodies(std::vector<GameObject*>& out);
 
   private:
     friend class GameObject;
@@ -209,7 +212,7 @@ class Runtime {
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     std::uint64_t layoutVersion_ = 1;
-    std::uint64_t bodyPlacementVersion_ = 1;
+    std::vector<GameObject*> movedBodies_;
     std::unique_ptr<Preferences> prefs_;
     ServiceRegistry services_;
 };

@@ -16,6 +16,8 @@ class Rigidbody2D;
 
 struct PhysicsBody {
     GameObject* object = nullptr;
+    // Rises with every body made: the world's list of bodies is in this order.
+    std::uint64_t order = 0;
     b2Body* body = nullptr;
     Rigidbody2D* rb = nullptr;  // null: the implicit static body of plain colliders
     std::vector<Collider2D*> colliders;

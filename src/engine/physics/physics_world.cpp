@@ -223,6 +223,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->fixture_ = nullptr;
     }
     for (auto& b : bodies_) {
+        b->object->SetPhysicsBody(nullptr);
         if (b->rb) {
             b->rb->world_ = nullptr;
             b->rb->body_ = nullptr;
@@ -233,11 +234,7 @@ PhysicsWorld::~PhysicsWorld() {
 // ---- bodies -------------------------------------------------------------------------------------
 
 PhysicsBody* PhysicsWorld::FindBody(const GameObject& object) const {
-    for (auto& comp : object.components()) {
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->body_) return c->body_;
-        if (auto* r = dynamic_cast<Rigidbody2D*>(comp.get()); r && r->body_) return r->body_;
-    }
-    return nullptr;
+    return object.physicsBody();
 }
 
 PhysicsBody& PhysicsWorld::BodyFor(GameObject& object) {
@@ -253,8 +250,9 @@ PhysicsBody& PhysicsWorld::BodyFor(GameObject& object) {
     } else {
         rec = std::make_unique<PhysicsBody>();
     }
+    rec->order = ++bodyOrder_;
     // Watched before the pose is read: every later move of it is then heard of.
-    object.SetWatchedByPhysics(true);
+    object.SetPhysicsBody(rec.get());
     Pose pose = ReadPose(object);
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -275,7 +273,7 @@ void PhysicsWorld::DropBodyIfEmpty(PhysicsBody& body) {
     if (!body.colliders.empty() || body.rb) return;
     if (body.mayMove) --movers_;
     body.mayMove = false;
-    body.object->SetWatchedByPhysics(false);
+    body.object->SetPhysicsBody(nullptr);
     world_->DestroyBody(body.body);
     body.body = nullptr;
     for (auto it = bodies_.begin(); it != bodies_.end(); ++it) {
@@ -394,7 +392,10 @@ void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& body) {
     def.isSensor = c.isTrigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.filteredLayer_ = c.gameObject().layer();
-    if (c.filteredLayer_ != body.syncedLayer) body.syncedLayer = -1;  // the next sync looks
+    if (c.filteredLayer_ != body.syncedLayer) {
+        body.syncedLayer = -1;  // the next sync looks
+        rt_.MarkBodyMoved(*body.object);
+    }
     c.builtScale_ = s;
     c.searchStale_ = true;
     QueueSearch(body);
@@ -447,20 +448,28 @@ void PhysicsWorld::SyncTransforms() {
         matrixVersion_ = layers_.matrixVersion();
         refilterAll = true;
     }
-    // Nothing with a body moved or changed layer since the last sync: every body is where its
-    // object is. The crowd's turrets ask a query each, and most find it so.
-    if (!refilterAll && rt_.bodyPlacementVersion() == syncedPlacement_) return;
-    syncedPlacement_ = rt_.bodyPlacementVersion();
+    // Only the bodies whose objects moved or changed layer since the last sync can differ from
+    // their objects: the crowd resting against the walls is never visited. The turrets ask a
+    // query each, and most find nothing listed.
+    if (!refilterAll && !rt_.anyBodyMoved()) return;
+    rt_.TakeMovedBodies(movedObjects_);
+    // In the order the bodies were made, the order of the world's list of bodies: Box2D hears of
+    // the moves in that order.
+    if (movedObjects_.size() > 1)
+        std::sort(movedObjects_.begin(), movedObjects_.end(),
+                  [](const GameObject* x, const GameObject* y) {
+                      return x->physicsBody()->order < y->physicsBody()->order;
+                  });
     bool layerMoved = false;
-    for (auto& rec : bodies_) {
-        PhysicsBody& b = *rec;
+    for (GameObject* moved : movedObjects_) {
+        PhysicsBody& b = *moved->physicsBody();
         const GameObject& object = *b.object;
         // A body's colliders are all on its object: one look at its layer covers them.
         if (object.layer() != b.syncedLayer) {
             b.syncedLayer = object.layer();
             layerMoved = true;
         }
-        // A crowd resting against the walls is most of the bodies: nothing to compare there.
+        // Listed for its layer alone, or moved and back: nothing to compare.
         const std::uint64_t stamp = object.transform().worldStamp();
         if (stamp == b.worldStamp) continue;
         b.worldStamp = stamp;
@@ -479,6 +488,7 @@ void PhysicsWorld::SyncTransforms() {
                 RebuildCollider(*c);
         }
     }
+    movedObjects_.clear();
     if (!layerMoved && !refilterAll) return;
     // In collider order, which is the order Box2D pairs up the touched proxies in.
     for (Collider2D* c : colliders_) {

@@ -178,9 +178,10 @@ class PhysicsWorld {
     std::vector<Begin> delivering_;
     std::uint32_t serial_ = 0;
     std::uint32_t matrixVersion_ = 0;
-    std::uint64_t syncedPlacement_ = 0;  // the runtime's body placement version at the last sync
-    std::size_t movers_ = 0;             // bodies with mayMove
-    bool stillLastStep_ = false;         // the last step began with no body able to move
+    std::vector<GameObject*> movedObjects_;  // taken from the runtime by the sync
+    std::uint64_t bodyOrder_ = 0;            // the last body's order
+    std::size_t movers_ = 0;                 // bodies with mayMove
+    bool stillLastStep_ = false;             // the last step began with no body able to move
     bool lastStepSolved_ = false;
     bool skipStillSteps_ = true;
     bool searchAll_ = true;  // the last step solved: any body may have moved

@@ -96,6 +96,89 @@ TEST_F(PhysicsFixture, TransformsAndBodiesFollowEachOther) {
     EXPECT_NEAR(mover.transform().position().x, -3.0f, 1e-3f);
 }
 
+// The sync pushes only the bodies of objects listed as moved since the last one. Each way an
+// object's world placement can change must list it, or its body stays behind: a probe waiting
+// where the collider ends up must hear of it, at the next step and from a query.
+TEST_F(PhysicsFixture, EveryWayOfMovingAnObjectReachesItsBody) {
+    struct Case {
+        const char* label;
+        std::function<void(GameObject& root, GameObject& leaf)> change;
+        Vec2 arrives;  // where the leaf's collider is afterwards, relative to the root's start
+    };
+    auto move = [](GameObject& o, Vec2 to) { o.transform().SetPosition({to.x, to.y, 0}); };
+    const Case cases[] = {
+        {"moved itself",
+         [&](GameObject& r, GameObject& l) {
+             move(l, r.transform().position().xy() + Vec2{0, 3});
+         },
+         {0, 3}},
+        {"its parent moved",
+         [&](GameObject& r, GameObject&) {
+             move(r, r.transform().position().xy() + Vec2{0, 3});
+         },
+         {1, 3}},
+        {"its parent turned",
+         [&](GameObject& r, GameObject&) {
+             r.transform().SetLocalEulerAngles({0, 0, 90});
+         },
+         {0, 1}},
+        {"its parent scaled",
+         [&](GameObject& r, GameObject&) {
+             r.transform().SetLocalScale({3, 3, 1});
+         },
+         {3, 0}},
+        {"moved, read by a query, and moved on",
+         [&](GameObject& r, GameObject& l) {
+             move(l, r.transform().position().xy() + Vec2{0, 1.5f});
+             world.OverlapPointAll({0, 0});
+             move(r, r.transform().position().xy() + Vec2{0, 1.5f});
+         },
+         {0, 3}},
+        {"its body dropped and made again while listed",
+         [&](GameObject& r, GameObject& l) {
+             move(l, r.transform().position().xy() + Vec2{0, 3});
+             l.GetComponent<Collider2D>()->SetEnabled(false);
+             l.GetComponent<Collider2D>()->SetEnabled(true);
+         },
+         {0, 3}},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        x += 20;  // each case far from the others
+        GameObject& root = rt.CreateObject("root");
+        move(root, {x, 0});
+        GameObject& leaf = rt.CreateObject("leaf", &root);
+        leaf.transform().SetLocalPosition({1, 0, 0});
+        leaf.AddComponent<Engine::CircleCollider2D>(0.2f);
+        Make("probe", {.at = {x + c.arrives.x, c.arrives.y},
+                       .radius = 0.1f,
+                       .trigger = true,
+                       .body = RigidbodyType2D::Kinematic});
+        log.clear();
+        Frames(2);  // the leaf synced where it starts
+        ASSERT_TRUE(log.empty());
+        c.change(root, leaf);
+        Frames(1);
+        EXPECT_EQ(log, (Names_{"trigger probe<-leaf"}));
+        EXPECT_EQ(Names(world.OverlapPointAll({x + c.arrives.x, c.arrives.y})),
+                  (Names_{"leaf", "probe"}));
+    }
+}
+
+// An object listed as moved that loses its body and is destroyed before the next sync is not
+// looked for there.
+TEST_F(PhysicsFixture, ObjectDestroyedWhileListedAsMovedIsNotVisited) {
+    GameObject& go = Make("gone", {.at = {0, 0}});
+    Make("stays", {.at = {5, 0}});
+    Frames(1);
+    go.transform().SetPosition({1, 0, 0});
+    rt.Destroy(go);
+    Frames(2);
+    EXPECT_EQ(Names(world.OverlapPointAll({5, 0})), (Names_{"stays"}));
+    EXPECT_EQ(world.bodyCount(), 1u);
+}
+
 TEST_F(PhysicsFixture, RigidbodyAddedOrRemovedLaterRehomesTheColliders) {
     GameObject& a = Make("a", {.at = {-3, 0}, .trigger = true});
     Make("b", {.at = {0, 0}});
