@@ -43,19 +43,22 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t{a} << 32) | b;
 }
 
+// Box2D's world query, without its virtual callback: the same walk of the broad-phase tree in the
+// same order, each fixture whose box the tree holds as overlapping handed to `f`.
 template <class F>
-struct QueryAdapter final : b2QueryCallback {
+struct TreeQuery {
+    const b2BroadPhase& broadPhase;
     F& f;
-    explicit QueryAdapter(F& fn) : f(fn) {}
-    bool ReportFixture(b2Fixture* fixture) override {
-        f(fixture);
+    bool QueryCallback(int32 proxyId) {
+        f(static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture);
         return true;
     }
 };
 template <class F>
 void QueryTree(const b2World& world, const b2AABB& box, F&& f) {
-    QueryAdapter<std::remove_reference_t<F>> adapter(f);
-    world.QueryAABB(&adapter, box);
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    TreeQuery<std::remove_reference_t<F>> query{broadPhase, f};
+    broadPhase.Query(&query, box);
 }
 
 // ---- overlap tests ----
@@ -205,7 +208,6 @@ PhysicsWorld::PhysicsWorld(Runtime& rt)
     newPairs_.reserve(1024);
     droppedKeys_.reserve(1024);
     changedColliders_.reserve(512);
-    changedSerials_.reserve(512);
     searchQueue_.reserve(512);
     mergedPairs_.reserve(1024);
     begins_.reserve(1024);
@@ -597,22 +599,20 @@ void PhysicsWorld::FindTouchingPairs() {
     auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
     std::sort(newPairs_.begin(), newPairs_.end(), byKey);
 
-    // The old pairs of the changed colliders, found by the serials in their keys so that the
-    // crowd's colliders need not be visited.
-    changedSerials_.clear();
+    // The old pairs of the changed colliders, found by the serials in their keys against a mark
+    // per serial, so that the crowd's colliders need not be visited.
+    if (changedBySerial_.size() <= serial_) changedBySerial_.resize(serial_ + 1, 0);
     for (const Collider2D* c : changedColliders_)
-        changedSerials_.push_back(c->serial_);
-    std::sort(changedSerials_.begin(), changedSerials_.end());
-    auto isChanged = [&](std::uint32_t serial) {
-        return std::binary_search(changedSerials_.begin(), changedSerials_.end(), serial);
-    };
+        changedBySerial_[c->serial_] = 1;
     droppedKeys_.clear();
     for (const Pair& p : pairs_)
-        if (isChanged(static_cast<std::uint32_t>(p.key >> 32)) ||
-            isChanged(static_cast<std::uint32_t>(p.key)))
+        if (changedBySerial_[static_cast<std::uint32_t>(p.key >> 32)] |
+            changedBySerial_[static_cast<std::uint32_t>(p.key)])
             droppedKeys_.push_back(p.key);
-    for (Collider2D* c : changedColliders_)
+    for (Collider2D* c : changedColliders_) {
         c->changedSinceSearch_ = false;
+        changedBySerial_[c->serial_] = 0;
+    }
 
     // Both lists are in key order. A new pair that was not an old one has just begun; the others
     // are the old ones found again.

@@ -172,8 +172,8 @@ class PhysicsWorld {
     std::vector<Pair> mergedPairs_;
     std::vector<std::uint64_t> droppedKeys_;
     std::vector<Collider2D*> changedColliders_;
-    std::vector<std::uint32_t> changedSerials_;
-    std::vector<PhysicsBody*> searchQueue_;  // may hold a record twice, or one since dropped
+    std::vector<std::uint8_t> changedBySerial_;  // 1 for the colliders changed since the search
+    std::vector<PhysicsBody*> searchQueue_;      // may hold a record twice, or one since dropped
     std::vector<Begin> begins_;
     std::vector<Begin> delivering_;
     std::uint32_t serial_ = 0;
