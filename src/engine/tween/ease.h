@@ -3,12 +3,13 @@
 // easing is named.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace Engine {
 
-enum class Ease {
+enum class Ease : std::uint8_t {
     Linear,
     InSine,
     OutSine,

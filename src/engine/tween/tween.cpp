@@ -91,26 +91,26 @@ Tween& Tween::From(bool relative) {
 Tween& Tween::OnStart(TweenCallback callback) {
     auto* s = Slot();
     if (!s) return *this;
-    s->onStart = std::move(callback);
+    s->Cold().onStart = std::move(callback);
     return *this;
 }
 Tween& Tween::OnUpdate(TweenCallback callback) {
     auto* s = Slot();
     if (!s) return *this;
-    s->onUpdate = std::move(callback);
-    s->hasOnUpdate = static_cast<bool>(s->onUpdate);
+    s->Cold().onUpdate = std::move(callback);
+    s->hasOnUpdate = static_cast<bool>(s->cold->onUpdate);
     return *this;
 }
 Tween& Tween::OnComplete(TweenCallback callback) {
     auto* s = Slot();
     if (!s) return *this;
-    s->onComplete = std::move(callback);
+    s->Cold().onComplete = std::move(callback);
     return *this;
 }
 Tween& Tween::OnKill(TweenCallback callback) {
     auto* s = Slot();
     if (!s) return *this;
-    s->onKill = std::move(callback);
+    s->Cold().onKill = std::move(callback);
     return *this;
 }
 
@@ -194,8 +194,8 @@ Sequence& Sequence::PrependInterval(float seconds) {
     auto* s = Slot();
     if (!s) return *this;
     if (s->started || seconds <= 0) return *this;
-    for (std::uint32_t c = s->first; c != TweenDetail::kNone; c = manager_->tweens_[c].next)
-        manager_->tweens_[c].at += seconds;
+    for (std::uint32_t c = s->first; c != TweenDetail::kNone; c = manager_->tweens_[c].cold->next)
+        manager_->tweens_[c].Cold().at += seconds;
     s->lastInsert += seconds;
     s->duration += seconds;
     return *this;

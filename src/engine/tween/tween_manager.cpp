@@ -146,8 +146,8 @@ std::pair<std::uint32_t, TweenManager::TweenSlot*> TweenManager::NewTween(TweenT
     s.kind = kind;
     s.type = type;
     s.duration = std::max(0.0f, duration);
-    s.target = std::move(target);
-    byTarget_.Add(TargetIndex::TweenNode(i), kind == TweenKind::Callback ? nullptr : s.target.key);
+    s.life = std::move(target.life);
+    byTarget_.Add(TargetIndex::TweenNode(i), kind == TweenKind::Callback ? nullptr : target.key);
     if (kind != TweenKind::Callback) TrackActive(s, i, s.generation, false);
     return {i, &s};
 }
@@ -155,7 +155,7 @@ std::pair<std::uint32_t, TweenManager::TweenSlot*> TweenManager::NewTween(TweenT
 Tween TweenManager::To(TweenTarget target, InplaceFunction<float(), 48> get,
                        InplaceFunction<void(float), 48> set, float end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Float, duration);
-    s->access = AccessorPair<float>{std::move(get), std::move(set)};
+    s->Cold().access = AccessorPair<float>{std::move(get), std::move(set)};
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -163,7 +163,7 @@ Tween TweenManager::To(TweenTarget target, InplaceFunction<float(), 48> get,
 Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec2(), 48> get,
                        InplaceFunction<void(Vec2), 48> set, Vec2 end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Vec2, duration);
-    s->access = AccessorPair<Vec2>{std::move(get), std::move(set)};
+    s->Cold().access = AccessorPair<Vec2>{std::move(get), std::move(set)};
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -171,7 +171,7 @@ Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec2(), 48> get,
 Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec3(), 48> get,
                        InplaceFunction<void(Vec3), 48> set, Vec3 end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Vec3, duration);
-    s->access = AccessorPair<Vec3>{std::move(get), std::move(set)};
+    s->Cold().access = AccessorPair<Vec3>{std::move(get), std::move(set)};
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -179,7 +179,7 @@ Tween TweenManager::To(TweenTarget target, InplaceFunction<Vec3(), 48> get,
 Tween TweenManager::To(TweenTarget target, InplaceFunction<Color(), 48> get,
                        InplaceFunction<void(Color), 48> set, Color end, float duration) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Property, ValueType::Color, duration);
-    s->access = AccessorPair<Color>{std::move(get), std::move(set)};
+    s->Cold().access = AccessorPair<Color>{std::move(get), std::move(set)};
     s->end = ToValue(end);
     return Tween(this, i, s->generation);
 }
@@ -202,10 +202,11 @@ Tween TweenManager::Punch(TweenTarget target, InplaceFunction<Vec3(), 48> get,
                           InplaceFunction<void(Vec3), 48> set, Vec3 punch, float duration,
                           int vibrato, float elasticity) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Punch, ValueType::Vec3, duration);
-    s->access = AccessorPair<Vec3>{std::move(get), std::move(set)};
-    s->strength = punch;
-    s->vibrato = vibrato;
-    s->shape = std::clamp(elasticity, 0.0f, 1.0f);
+    TweenCold& c = s->Cold();
+    c.access = AccessorPair<Vec3>{std::move(get), std::move(set)};
+    c.strength = punch;
+    c.vibrato = vibrato;
+    c.shape = std::clamp(elasticity, 0.0f, 1.0f);
     return Tween(this, i, s->generation);
 }
 
@@ -213,12 +214,13 @@ Tween TweenManager::Shake(TweenTarget target, InplaceFunction<Vec3(), 48> get,
                           InplaceFunction<void(Vec3), 48> set, Vec3 strength, float duration,
                           int vibrato, float randomness, bool fadeOut) {
     auto [i, s] = NewTween(std::move(target), TweenKind::Shake, ValueType::Vec3, duration);
-    s->access = AccessorPair<Vec3>{std::move(get), std::move(set)};
-    s->strength = strength;
-    s->vibrato = vibrato;
-    s->shape = std::clamp(randomness, 0.0f, 180.0f);
-    s->fadeOut = fadeOut;
-    s->seed = rt_.random().NextU64();
+    TweenCold& c = s->Cold();
+    c.access = AccessorPair<Vec3>{std::move(get), std::move(set)};
+    c.strength = strength;
+    c.vibrato = vibrato;
+    c.shape = std::clamp(randomness, 0.0f, 180.0f);
+    c.fadeOut = fadeOut;
+    c.seed = rt_.random().NextU64();
     return Tween(this, i, s->generation);
 }
 
@@ -256,9 +258,10 @@ Tween TweenManager::Punch(Transform& t, TransformChannel channel, Vec3 punch, fl
                           int vibrato, float elasticity) {
     auto [i, s] = NewTween(t, TweenKind::Punch, ValueType::Vec3, duration);
     Bind(*s, t, channel);
-    s->strength = punch;
-    s->vibrato = vibrato;
-    s->shape = std::clamp(elasticity, 0.0f, 1.0f);
+    TweenCold& c = s->Cold();
+    c.strength = punch;
+    c.vibrato = vibrato;
+    c.shape = std::clamp(elasticity, 0.0f, 1.0f);
     return Tween(this, i, s->generation);
 }
 
@@ -266,11 +269,12 @@ Tween TweenManager::Shake(Transform& t, TransformChannel channel, Vec3 strength,
                           int vibrato, float randomness, bool fadeOut) {
     auto [i, s] = NewTween(t, TweenKind::Shake, ValueType::Vec3, duration);
     Bind(*s, t, channel);
-    s->strength = strength;
-    s->vibrato = vibrato;
-    s->shape = std::clamp(randomness, 0.0f, 180.0f);
-    s->fadeOut = fadeOut;
-    s->seed = rt_.random().NextU64();
+    TweenCold& c = s->Cold();
+    c.strength = strength;
+    c.vibrato = vibrato;
+    c.shape = std::clamp(randomness, 0.0f, 180.0f);
+    c.fadeOut = fadeOut;
+    c.seed = rt_.random().NextU64();
     return Tween(this, i, s->generation);
 }
 
@@ -296,8 +300,8 @@ Sequence TweenManager::CreateSequence() {
 
 void TweenManager::SetSequenceTarget(std::uint32_t index, TweenTarget target) {
     SequenceSlot& s = sequences_[index];
-    s.target = std::move(target);
-    byTarget_.Retarget(TargetIndex::SequenceNode(index), s.target.key);
+    s.life = std::move(target.life);
+    byTarget_.Retarget(TargetIndex::SequenceNode(index), target.key);
 }
 
 // ---- values --------------------------------------------------------------------------------
@@ -390,7 +394,7 @@ Value4 TweenManager::Read(TweenSlot& s) {
                 return pair.get ? ToValue(pair.get()) : Value4{};
             }
         },
-        s.access);
+        s.cold->access);
 }
 
 namespace {
@@ -400,13 +404,14 @@ namespace {
         WriteChannel(*s.transform, s.channel, v);
         return;
     }
-    if (auto* f = std::get_if<AccessorPair<float>>(&s.access)) {
+    const Accessors& access = s.cold->access;
+    if (auto* f = std::get_if<AccessorPair<float>>(&access)) {
         if (f->set) f->set(v.v[0]);
-    } else if (auto* v2 = std::get_if<AccessorPair<Vec2>>(&s.access)) {
+    } else if (auto* v2 = std::get_if<AccessorPair<Vec2>>(&access)) {
         if (v2->set) v2->set({v.v[0], v.v[1]});
-    } else if (auto* v3 = std::get_if<AccessorPair<Vec3>>(&s.access)) {
+    } else if (auto* v3 = std::get_if<AccessorPair<Vec3>>(&access)) {
         if (v3->set) v3->set({v.v[0], v.v[1], v.v[2]});
-    } else if (auto* c = std::get_if<AccessorPair<Color>>(&s.access)) {
+    } else if (auto* c = std::get_if<AccessorPair<Color>>(&access)) {
         if (c->set) c->set({v.v[0], v.v[1], v.v[2], v.v[3]});
     }
 }
@@ -448,13 +453,14 @@ void TweenManager::Startup(TweenSlot& s) {
 void TweenManager::Apply(TweenSlot& s, int loop, float t) {
     if (s.kind == TweenKind::Callback) return;
     if (s.kind != TweenKind::Property) {
+        const TweenCold& c = *s.cold;
         ShakePath path{s.kind == TweenKind::Punch,
-                       s.strength,
+                       c.strength,
                        s.duration,
-                       s.vibrato,
-                       s.shape,
-                       s.fadeOut,
-                       s.seed};
+                       c.vibrato,
+                       c.shape,
+                       c.fadeOut,
+                       c.seed};
         Vec3 off = path.OffsetAt(t, s.ease);
         Write(s, Add(s.start, ToValue(off)));
         return;
@@ -476,7 +482,7 @@ bool TweenManager::Touch(Timeline& t, std::uint32_t generation, TweenCallback& c
 bool TweenManager::GotoTween(std::uint32_t index, double to, bool callbacks, bool topLevel) {
     TweenSlot& s = tweens_[index];
     const std::uint32_t gen = s.generation;
-    const double full = topLevel ? s.Full() : s.childFull;
+    const double full = topLevel ? s.Full() : s.cold->childFull;
     to = std::clamp(to, 0.0, full);
     s.elapsed = to;
     if (to < s.delay) {
@@ -487,12 +493,12 @@ bool TweenManager::GotoTween(std::uint32_t index, double to, bool callbacks, boo
     if (!s.started) {
         s.started = true;
         Startup(s);
-        if (callbacks && !Touch(s, gen, s.onStart)) return false;
+        if (callbacks && !Touch(s, gen, s.cold->onStart)) return false;
     }
     const int loops = (!topLevel && s.Endless()) ? 1 : s.loops;
     LoopPosition p = Locate(to - s.delay, s.duration, loops, s.loopType);
     Apply(s, p.loop, p.t);
-    if (callbacks && s.hasOnUpdate && !Touch(s, gen, s.onUpdate)) return false;
+    if (callbacks && s.hasOnUpdate && !Touch(s, gen, s.cold->onUpdate)) return false;
     if (!p.done) {
         s.completed = false;
         return true;
@@ -500,7 +506,7 @@ bool TweenManager::GotoTween(std::uint32_t index, double to, bool callbacks, boo
     if (s.completed) return true;
     s.completed = true;
     if (topLevel) s.playing = false;
-    if (callbacks && !Touch(s, gen, s.onComplete)) return false;
+    if (callbacks && !Touch(s, gen, s.cold->onComplete)) return false;
     if (topLevel && s.completed) {
         KillTween(index, false);
         return false;
@@ -509,7 +515,7 @@ bool TweenManager::GotoTween(std::uint32_t index, double to, bool callbacks, boo
 }
 
 void TweenManager::RewindChildren(SequenceSlot& s) {
-    for (std::uint32_t c = s.last; c != kNone; c = tweens_[c].prev) {
+    for (std::uint32_t c = s.last; c != kNone; c = tweens_[c].cold->prev) {
         TweenSlot& ch = tweens_[c];
         if (ch.kind == TweenKind::Callback || !ch.started || ch.killedInSequence) continue;
         if (ch.TargetDead()) continue;
@@ -526,14 +532,15 @@ bool TweenManager::MoveSequence(std::uint32_t index, double position, bool callb
     // Later steps win going forwards, earlier ones going backwards.
     for (std::uint32_t c = forward ? s.first : s.last; c != kNone;) {
         TweenSlot& ch = tweens_[c];
-        const std::uint32_t following = forward ? ch.next : ch.prev;
+        const TweenCold& cc = *ch.cold;
+        const std::uint32_t following = forward ? cc.next : cc.prev;
         if (!ch.killedInSequence && !ch.TargetDead()) {
             if (ch.kind == TweenKind::Callback) {
-                bool crossed = forward ? (prev < ch.at && ch.at <= position)
-                                       : (position <= ch.at && ch.at < prev);
-                if (crossed && callbacks && !Touch(s, gen, ch.onComplete)) return false;
+                bool crossed = forward ? (prev < cc.at && cc.at <= position)
+                                       : (position <= cc.at && cc.at < prev);
+                if (crossed && callbacks && !Touch(s, gen, ch.cold->onComplete)) return false;
             } else {
-                double local = std::clamp(position - ch.at, 0.0, ch.childFull);
+                double local = std::clamp(position - cc.at, 0.0, cc.childFull);
                 bool untouched = !ch.started && local <= 0;
                 bool unchanged = ch.started && local == ch.elapsed;
                 if (!untouched && !unchanged) {
@@ -676,16 +683,19 @@ void TweenManager::Update() {
 void TweenManager::Despawn(TweenSlot& s, std::uint32_t index) {
     byTarget_.Remove(TargetIndex::TweenNode(index));
     const std::uint32_t generation = s.generation + 1;
+    TweenCold* cold = s.cold;
+    if (s.coldUsed) cold->Clear();
     // Rebuilt in place: assigning a fresh slot would build a second one and move every member.
     std::destroy_at(&s);
     std::construct_at(&s);
     s.generation = generation;
+    s.cold = cold;
     tweens_.Release(index);
 }
 
 void TweenManager::Despawn(SequenceSlot& s, std::uint32_t index) {
     for (std::uint32_t c = s.first; c != kNone;) {
-        std::uint32_t next = tweens_[c].next;
+        std::uint32_t next = tweens_[c].cold->next;
         Despawn(tweens_[c], c);
         c = next;
     }
@@ -710,7 +720,7 @@ void TweenManager::KillTween(std::uint32_t index, bool complete) {
         CompleteTween(index);
         if (!tweens_.Valid(index, gen)) return;
     }
-    TweenCallback onKill = s.TargetDead() ? TweenCallback{} : s.onKill;
+    TweenCallback onKill = s.TargetDead() ? TweenCallback{} : s.cold->onKill;
     Despawn(s, index);
     if (onKill) onKill();
 }
@@ -836,22 +846,23 @@ void TweenManager::AddToSequence(const Sequence& seq, Tween tween, double at, bo
     const int loops = t->Endless() ? 1 : t->loops;
     // A sequence with no target of its own lives only as long as its first step's object, so
     // its callbacks never run on behalf of a destroyed object.
-    if (!s->target.life && t->target.life) s->target.life = t->target.life;
+    if (!s->life && t->life) s->life = t->life;
     // The sequence kills and completes it now, not its target.
     byTarget_.Remove(TargetIndex::TweenNode(tween.index_));
     t->sequence = seq.index_;
-    t->at = start;
-    t->childFull = static_cast<double>(t->delay) + static_cast<double>(t->duration) * loops;
+    TweenCold& c = t->Cold();
+    c.at = start;
+    c.childFull = static_cast<double>(t->delay) + static_cast<double>(t->duration) * loops;
     t->elapsed = 0;
-    t->prev = s->last;
-    t->next = kNone;
+    c.prev = s->last;
+    c.next = kNone;
     if (s->last != kNone)
-        tweens_[s->last].next = tween.index_;
+        tweens_[s->last].Cold().next = tween.index_;
     else
         s->first = tween.index_;
     s->last = tween.index_;
     s->lastInsert = start;
-    s->duration = static_cast<float>(std::max<double>(s->duration, start + t->childFull));
+    s->duration = static_cast<float>(std::max<double>(s->duration, start + c.childFull));
 }
 
 void TweenManager::AddCallback(const Sequence& seq, double at, TweenCallback callback) {
@@ -863,12 +874,13 @@ void TweenManager::AddCallback(const Sequence& seq, double at, TweenCallback cal
     }
     auto [i, t] = NewTween({}, TweenKind::Callback, ValueType::Float, 0);
     s = &sequences_[seq.index_];
-    t->onComplete = std::move(callback);
+    TweenCold& c = t->Cold();
+    c.onComplete = std::move(callback);
     t->sequence = seq.index_;
-    t->at = at;
-    t->prev = s->last;
+    c.at = at;
+    c.prev = s->last;
     if (s->last != kNone)
-        tweens_[s->last].next = i;
+        tweens_[s->last].Cold().next = i;
     else
         s->first = i;
     s->last = i;

@@ -154,7 +154,7 @@ class TweenManager {
     bool Touch(Timeline& t, std::uint32_t generation, TweenCallback& callback);
 
     Runtime& rt_;
-    TweenDetail::SlotPool<TweenSlot> tweens_;
+    TweenDetail::SlotPool<TweenSlot, TweenDetail::TweenCold> tweens_;
     TweenDetail::SlotPool<SequenceSlot> sequences_;
     std::vector<Active> active_;
     TweenDetail::TargetIndex byTarget_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct Value4 {
 enum class ValueType : std::uint8_t { Float, Vec2, Vec3, Color };
 enum class TweenKind : std::uint8_t { Property, Punch, Shake, Callback };
 
-// Playhead and settings shared by tweens and sequences.
+// Playhead and settings shared by tweens and sequences. The walk over running tweens reads these
+// first, so they open the slot.
 struct Timeline {
     std::uint32_t generation = 1;
     bool inUse = false;
@@ -38,14 +40,15 @@ struct Timeline {
     float delay = 0;
     float duration = 0;  // one loop
     double elapsed = 0;  // since the start, delay included
-    TweenTarget target;
+    // The life of the object it belongs to; its key lives in the target index alone.
+    LifeToken life;
 
     bool Endless() const { return loops < 0; }
     double Full() const {
         return Endless() ? std::numeric_limits<double>::infinity()
                          : static_cast<double>(delay) + static_cast<double>(duration) * loops;
     }
-    bool TargetDead() const { return target.life && !target.life->alive; }
+    bool TargetDead() const { return life && !life->alive; }
 };
 
 template <class T>
@@ -54,41 +57,69 @@ struct AccessorPair {
     InplaceFunction<void(T), 48> set;
 };
 
-// A tween reads and writes one type only, so only that type's pair is stored: a slot is walked
-// every frame, and the smaller it is, the more of the tween pool stays in cache.
+// A tween reads and writes one type only, so only that type's pair is stored.
 using Accessors = std::variant<std::monostate, AccessorPair<float>, AccessorPair<Vec2>,
                                AccessorPair<Vec3>, AccessorPair<Color>>;
 
-struct TweenSlot : Timeline {
-    // What the per-frame walk reads comes first, so that moving a transform tween touches the
-    // first two cache lines of its slot and nothing else.
-    TweenKind kind = TweenKind::Property;
-    ValueType type = ValueType::Float;
-    Ease ease = kDefaultEase;
-    bool relative = false;
-    bool fromApplied = false;  // From() already set the start; do not read it again
-    bool shortestAngles = false;
-    bool killedInSequence = false;
-    bool hasOnUpdate = false;  // onUpdate is set (read every step; the callback sits far below)
-    // A transform shortcut's property, written straight into the transform; None: the accessors.
-    TransformChannel channel = TransformChannel::None;
-    Transform* transform = nullptr;
-    // Membership of a sequence.
-    std::uint32_t sequence = kNone;
-    Value4 start, end, change;
+// What a running tween reads only when it starts, ends, calls out or is a punch or shake, apart
+// from the slot the walk reads every frame: moving the whole of it through the cache for every
+// running tween cost more than the step itself.
+struct TweenCold {
+    Accessors access;
+    TweenCallback onStart, onUpdate, onComplete, onKill;
+    // Membership of a sequence: neighbours, start within it and length there.
     std::uint32_t prev = kNone, next = kNone;
-    double at = 0;         // start within the sequence
-    double childFull = 0;  // its length within the sequence
+    double at = 0;
+    double childFull = 0;
     // Punch and shake: the offsets' size, vibrations per second, and elasticity or randomness.
     Vec3 strength;
     int vibrato = 10;
     float shape = 1;
     bool fadeOut = true;
     std::uint64_t seed = 0;
-    Accessors access;
-    // Last: most tweens have none, and the per-frame walk reads only whether one is set.
-    TweenCallback onStart, onUpdate, onComplete, onKill;
+
+    // Back to a fresh record without rebuilding members that hold nothing.
+    void Clear() {
+        if (access.index() != 0) access = std::monostate{};
+        for (TweenCallback* c : {&onStart, &onUpdate, &onComplete, &onKill})
+            if (*c) c->Reset();
+        prev = next = kNone;
+        at = childFull = 0;
+        strength = {};
+        vibrato = 10;
+        shape = 1;
+        fadeOut = true;
+        seed = 0;
+    }
 };
+
+// Two cache lines on a boundary of two: the first holds everything the per-frame walk tests before
+// it moves a tween, the second the transform and the values it writes.
+struct alignas(128) TweenSlot : Timeline {
+    TweenKind kind = TweenKind::Property;
+    ValueType type = ValueType::Float;
+    Ease ease = kDefaultEase;
+    // A transform shortcut's property, written straight into the transform; None: the accessors.
+    TransformChannel channel = TransformChannel::None;
+    bool hasOnUpdate = false;  // onUpdate is set (read every step; the callback is cold)
+    bool relative = false;
+    bool fromApplied = false;  // From() already set the start; do not read it again
+    bool shortestAngles = false;
+    bool killedInSequence = false;
+    bool coldUsed = false;  // something was stored in cold since the slot was last cleared
+    // Membership of a sequence.
+    std::uint32_t sequence = kNone;
+    Transform* transform = nullptr;
+    TweenCold* cold = nullptr;  // this slot's own record; set once, kept for the pool's life
+    Value4 start, end, change;
+
+    // The cold record, for writing: marks it to be cleared when the slot ends.
+    TweenCold& Cold() {
+        coldUsed = true;
+        return *cold;
+    }
+};
+static_assert(sizeof(TweenSlot) == 128, "the walk reads a tween's slot as one pair of lines");
 
 struct SequenceSlot : Timeline {
     std::uint32_t first = kNone, last = kNone;
@@ -98,7 +129,11 @@ struct SequenceSlot : Timeline {
     TweenCallback onStart, onUpdate, onComplete, onKill;
 };
 
-template <class T>
+struct NoCold {};
+
+// Cold: a record kept beside each slot in a chunk of its own, reached through the slot's cold
+// pointer (NoCold: none).
+template <class T, class Cold = NoCold>
 class SlotPool {
   public:
     static constexpr std::uint32_t kChunk = 64;
@@ -139,11 +174,17 @@ class SlotPool {
     void AddChunk() {
         auto base = static_cast<std::uint32_t>(Capacity());
         chunks_.push_back(std::make_unique<T[]>(kChunk));
+        if constexpr (!std::is_same_v<Cold, NoCold>) {
+            colds_.push_back(std::make_unique<Cold[]>(kChunk));
+            for (std::uint32_t i = 0; i < kChunk; ++i)
+                chunks_.back()[i].cold = &colds_.back()[i];
+        }
         // Hand out low indices first.
         for (std::uint32_t i = kChunk; i-- > 0;)
             free_.push_back(base + i);
     }
     std::vector<std::unique_ptr<T[]>> chunks_;
+    std::vector<std::unique_ptr<Cold[]>> colds_;
     std::vector<std::uint32_t> free_;
 };
 

@@ -187,16 +187,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "a.complete a.kill b.complete b.kill c.complete c.kill", "other early mid"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// However a tween ended, the tween that takes its slot next is found under its own target only.
+// However a tween ended, the tween that takes its slot next is found under its own target only and
+// runs none of the old one's accessors or callbacks.
 enum class End { Killed, PlayedToTheEnd, TargetDestroyed, SequenceKilled };
 
 class SlotReuseTest : public TweenTest::TweenTest, public ::testing::WithParamInterface<End> {};
 
-TEST_P(SlotReuseTest, ATweenInAFreedSlotIsNotFoundUnderTheOldTarget) {
-    int oldKey = 0, newKey = 0;
+TEST_P(SlotReuseTest, ATweenInAFreedSlotKeepsNothingOfTheOldOne) {
+    int oldKey = 0, newKey = 0, oldCalls = 0, freshSets = 0;
     auto& doomed = rt.CreateObject("doomed");
     Sequence seq = tweens.CreateSequence();
-    Tween old = tweens.Value(TweenTarget(&oldKey, doomed.Life()), 0, 1, 0.1f, [](float) {});
+    auto call = [&] { ++oldCalls; };
+    Tween old =
+        tweens.Value(TweenTarget(&oldKey, doomed.Life()), 0, 1, 0.1f, [&](float) { call(); })
+            .OnStart(call)
+            .OnUpdate(call)
+            .OnComplete(call)
+            .OnKill(call);
     switch (GetParam()) {
         case End::Killed:
             old.Kill();
@@ -214,12 +221,17 @@ TEST_P(SlotReuseTest, ATweenInAFreedSlotIsNotFoundUnderTheOldTarget) {
             break;
     }
     ASSERT_FALSE(old.IsActive());
+    oldCalls = 0;
     EXPECT_EQ(tweens.KillTarget(&oldKey), 0);
-    Tween fresh = tweens.Value(TweenTarget(&newKey, {}), 0, 1, 10, [](float) {});
+    Tween fresh = tweens.Value(TweenTarget(&newKey, {}), 0, 1, 10, [&](float) { ++freshSets; });
+    Frames(2);
+    EXPECT_EQ(oldCalls, 0);
+    EXPECT_EQ(freshSets, 2);
     EXPECT_EQ(tweens.KillTarget(&oldKey), 0);
     EXPECT_EQ(tweens.CompleteTarget(&oldKey), 0);
     EXPECT_TRUE(fresh.IsActive());
     EXPECT_EQ(tweens.KillTarget(&newKey), 1);
+    EXPECT_EQ(oldCalls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, SlotReuseTest,
@@ -258,6 +270,25 @@ TEST_F(ByTargetTest, CompletingATargetCompletesItsFiniteSequencesOnly) {
     EXPECT_EQ(X(), 4.0f);
     EXPECT_FALSE(finite.IsActive());
     EXPECT_TRUE(endless.IsPlaying());
+}
+
+// The steps of a killed sequence leave their links behind in their slots; a sequence built in
+// those slots must walk its own steps only, each once.
+TEST_F(ByTargetTest, ASequenceBuiltInTheSlotsOfAKilledOneWalksItsOwnStepsOnly) {
+    Sequence first = tweens.CreateSequence();
+    first.Append(DOLocalMoveX(tr, 1, 0.1f)).Append(DOLocalMoveY(tr, 1, 0.1f));
+    first.Append(DOScale(tr, 2.0f, 0.1f));
+    first.Kill();
+    std::vector<std::string> log;
+    Sequence second = tweens.CreateSequence();
+    second.SetTarget(thing)
+        .AppendCallback([&] { log.push_back("one"); })
+        .AppendInterval(0.1f)
+        .AppendCallback([&] { log.push_back("two"); })
+        .AppendCallback([&] { log.push_back("three"); });
+    Seconds(0.2f);
+    EXPECT_EQ(log, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_FALSE(second.IsActive());
 }
 
 }  // namespace
