@@ -122,7 +122,7 @@ inline bool TweenManager::Stale(const Active& a) {
 void TweenManager::TrackActive(Timeline& slot, std::uint32_t index, std::uint32_t generation,
                                bool sequence) {
     if (walkingActive_ == 0 && active_.size() == active_.capacity()) std::erase_if(active_, Stale);
-    active_.push_back({&slot, index, generation, sequence});
+    active_.push_back({&slot, sequence ? nullptr : slot.life.get(), index, generation, sequence});
 }
 
 std::pair<std::uint32_t, TweenManager::TweenSlot*> TweenManager::NewTween(TweenTarget target,
@@ -632,6 +632,7 @@ namespace {
 }  // namespace
 
 void TweenManager::Update() {
+    constexpr std::size_t kAhead = 4;
     const float game = rt_.time().deltaTime();
     const float real = rt_.time().unscaledDeltaTime();
     // The pass packs the entries it keeps to the front as it goes, dropping those of tweens that
@@ -643,6 +644,14 @@ void TweenManager::Update() {
     // Tweens created during this pass start moving next frame.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Each slot and life sits in a line of its own that the walk would wait for: asked for
+        // a few entries ahead, they arrive while the tweens before them move.
+        if (i + kAhead < count) {
+            const Active& ahead = active_[i + kAhead];
+            __builtin_prefetch(ahead.slot);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.slot) + 64);
+            __builtin_prefetch(ahead.life);
+        }
         const Active a = active_[i];
         const bool stale = Stale(a);
         // Written back before anything runs: a callback that walks the list meets every live
@@ -660,7 +669,7 @@ void TweenManager::Update() {
             AdvanceSequence(a.index, s.elapsed + dt, true);
         } else {
             TweenSlot& s = *static_cast<TweenSlot*>(a.slot);
-            if (s.TargetDead()) {
+            if (a.life && !a.life->alive) {
                 Despawn(s, a.index);
                 continue;
             }

@@ -111,6 +111,10 @@ class TweenManager {
     // per-frame walk reaches it without going through the pool's chunk table.
     struct Active {
         Timeline* slot;
+        // A tween's life, copied from its slot so that the walk's test of the target does not
+        // wait for the slot's load; a tween's life never changes while its generation holds.
+        // Sequences take theirs after they start being tracked and read it from the slot.
+        const LifeState* life;
         std::uint32_t index;
         std::uint32_t generation;
         bool sequence;
