@@ -1,6 +1,8 @@
 #include "combat/tower_visual.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -40,8 +42,16 @@ float TowerVisual::LookAtEnemy(const Engine::GameObject& enemy) {
     if (!pivot) return 0;
     auto& t = pivot->transform();
     const Engine::Vec3 d = enemy.transform().position() - t.position();
-    // Up (+y) towards the enemy: the angle of the direction less a quarter turn.
-    toRotation = std::atan2(d.y, d.x) * Engine::kRad2Deg - 90.0f;
+    // Compared as bits: -0 and +0 give different arc tangents.
+    if (!aimKnown_ || std::bit_cast<std::uint32_t>(d.x) != std::bit_cast<std::uint32_t>(aimX_) ||
+        std::bit_cast<std::uint32_t>(d.y) != std::bit_cast<std::uint32_t>(aimY_)) {
+        // Up (+y) towards the enemy: the angle of the direction less a quarter turn.
+        aim_ = std::atan2(d.y, d.x) * Engine::kRad2Deg - 90.0f;
+        aimX_ = d.x;
+        aimY_ = d.y;
+        aimKnown_ = true;
+    }
+    toRotation = aim_;
     const float parentZ = t.rotationZ() - t.localEulerAngles().z;
     const float now = t.rotationZ();
     const float step = kTurnSpeed * runtime().time().deltaTime();

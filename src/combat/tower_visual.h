@@ -29,6 +29,14 @@ class TowerVisual : public Engine::Component {
     void ScaleOnAttack();
 
     void Start() override;
+
+  private:
+    // The aim's angle for the last direction to the enemy, bit for bit: a turret and the enemy
+    // it shoots mostly stand still while it fires, so the arc tangent is worked out again only
+    // when the direction changed.
+    bool aimKnown_ = false;
+    float aimX_ = 0, aimY_ = 0;
+    float aim_ = 0;
 };
 
 class ModelInfor : public Engine::Component {

@@ -1,4 +1,6 @@
 // Turrets: which enemy a turret picks, when it fires, and the frenzy boost's real-time clock.
+#include <cmath>
+
 #include "combat/tower_visual.h"
 #include "combat_fixture.h"
 
@@ -140,6 +142,38 @@ TEST_F(TurretTest, TimeScaleZeroStopsAimingAndFiring) {
     rt->time().SetTimeScale(0);
     Seconds(2);
     EXPECT_EQ(shots.size(), n);
+}
+
+TEST_F(TurretTest, TheAimFollowsEveryChangeOfTheDirectionToTheEnemy) {
+    auto& tower = Tower({0, 0, 0}, 3.5f, 1);
+    Frames(1);
+    Ostmere::TowerVisual* visual = tower.towerVisual.Get();
+    ASSERT_NE(visual, nullptr);
+    Engine::Transform& pivot = visual->visualParent.Get()->transform();
+    pivot.SetLocalPosition({0, 0, 0});
+    Engine::Transform& enemy = StillEnemy({-2, 1, 0}).transform();
+    struct Step {
+        const char* what;
+        Engine::Vec3 enemyAt, towerAt;
+        bool overwrite = false;  // something else wrote the aim in between
+    } steps[] = {
+        {"first look", {-2, 1, 0}, {0, 0, 0}},
+        {"nothing moved", {-2, 1, 0}, {0, 0, 0}},
+        {"the enemy moved along x", {-2.5f, 1, 0}, {0, 0, 0}},
+        {"the enemy moved along y", {-2.5f, -1, 0}, {0, 0, 0}},
+        {"level with the pivot", {-2.5f, 0.0f, 0}, {0, 0, 0}},
+        {"level, from below zero", {-2.5f, -0.0f, 0}, {0, 0, 0}},
+        {"the turret moved", {-2.5f, -0.0f, 0}, {0.5f, 0.25f, 0}},
+        {"the aim was written meanwhile", {-2.5f, -0.0f, 0}, {0.5f, 0.25f, 0}, true},
+    };
+    for (const Step& s : steps) {
+        enemy.SetPosition(s.enemyAt);
+        tower.transform().SetPosition(s.towerAt);
+        if (s.overwrite) visual->toRotation = 12345;
+        visual->LookAtEnemy(enemy.gameObject());
+        const Engine::Vec3 d = enemy.position() - pivot.position();
+        EXPECT_EQ(visual->toRotation, std::atan2(d.y, d.x) * Engine::kRad2Deg - 90.0f) << s.what;
+    }
 }
 
 TEST_F(TurretTest, MergeHintGlowsAndStops) {
