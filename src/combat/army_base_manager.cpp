@@ -86,9 +86,9 @@ void BaseWallVibrate::WallVibrate() {
     if (spriteRenderer) {
         Engine::SpriteRenderer* s = spriteRenderer;
         auto& tweens = runtime().Get<Engine::TweenManager>();
-        tweens.KillTarget(Engine::TweenTarget::KeyOf(*s));
+        flash_.Kill();
         s->color = Engine::Color::Red() * 10.0f;
-        tweens.To(
+        flash_ = tweens.To(
             *s, [s] { return s->color; }, [s](Engine::Color c) { s->color = c; },
             Engine::Color::White(), 0.3f);
     }

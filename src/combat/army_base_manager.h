@@ -57,6 +57,9 @@ class BaseWallVibrate : public Engine::Component {
   private:
     bool captured_ = false;
     Engine::Tween move_;
+    // The running red flash. Nothing else animates the wall's colour, so the next blow replaces
+    // the flash by its handle instead of searching the running tweens for the renderer's.
+    Engine::Tween flash_;
 };
 
 class ArmyBaseManager : public Singleton<ArmyBaseManager> {

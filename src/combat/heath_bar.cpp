@@ -118,16 +118,16 @@ void HeathBar::Blink() {
     auto& tweens = runtime().Get<Engine::TweenManager>();
     const Engine::Color flash = Engine::Color(0, 1, 0, 1) * 100.0f;
     if (img) {
-        tweens.KillTarget(Engine::TweenTarget::KeyOf(*img));
+        imageFlash_.Kill();
         img->color = flash;
-        tweens.To(
+        imageFlash_ = tweens.To(
             *img, [img] { return img->color; }, [img](Engine::Color c) { img->color = c; },
             Engine::Color::White(), 0.3f);
     }
     if (spr) {
-        tweens.KillTarget(Engine::TweenTarget::KeyOf(*spr));
+        fillFlash_.Kill();
         spr->color = flash;
-        tweens.To(
+        fillFlash_ = tweens.To(
             *spr, [spr] { return spr->color; }, [spr](Engine::Color c) { spr->color = c; },
             Engine::Color::White(), 0.3f);
     }

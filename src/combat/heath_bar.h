@@ -74,6 +74,10 @@ class HeathBar : public Engine::Component {
     std::string shortText_;
     bool firstActive_ = true;
     Engine::Tween mainTween_, subTween_;
+    // The running flash of the bar's image and of its world fill. Nothing else animates either
+    // colour, so the next blow replaces each flash by its handle instead of searching the running
+    // tweens for the renderer's.
+    Engine::Tween imageFlash_, fillFlash_;
 };
 
 }  // namespace Ostmere

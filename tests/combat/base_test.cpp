@@ -7,6 +7,7 @@
 #include "core/event_manager.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween_manager.h"
 #include "support/event_test_access.h"
 
 namespace CombatTest {
@@ -98,6 +99,39 @@ TEST_F(BaseTest, TheBonusOfferOpensOnceAtHalfHealthAndTheLessonAtNinety) {
     EXPECT_TRUE(base->tutorialOn);
     base->TakeDamege(60, {0, 3, 0});
     EXPECT_FALSE(base->bonusSkillOnWith50Per);  // not before the lesson is done
+}
+
+TEST_F(BaseTest, QuickBlowsLeaveOneFlashOnTheWallAndTheBarThatFadesFromTheLastBlow) {
+    Base();
+    auto& wallObj = rt->CreateObject("TopWall", &base->gameObject());
+    auto& wallSprite = wallObj.AddComponent<Engine::SpriteRenderer>();
+    auto& wall = wallObj.AddComponent<Ostmere::BaseWallVibrate>();
+    wall.spriteRenderer = &wallSprite;
+    base->baseWallVibrates = {&wall};
+    auto& fill =
+        rt->CreateObject("Fill", &bar->gameObject()).AddComponent<Engine::SpriteRenderer>();
+    bar->worldFill = fill.SelfRef<Engine::SpriteRenderer>();
+    Frames(1);
+    struct Case {
+        const char* what;
+        Engine::SpriteRenderer* renderer;
+    } cases[] = {{"wall", &wallSprite}, {"bar", &fill}};
+    base->TakeDamege(1, {0, 3, 0});  // the top wall
+    Seconds(0.1f);
+    base->TakeDamege(1, {0, 3, 0});
+    Seconds(0.25f);  // past the end of the first blow's flash, not of the second's
+    for (const Case& c : cases)
+        EXPECT_NE(c.renderer->color, Engine::Color::White()) << c.what;
+    Seconds(0.1f);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.renderer->color, Engine::Color::White()) << c.what;
+    // Several blows in one frame: one flash runs on each.
+    for (int i = 0; i < 3; ++i)
+        base->TakeDamege(1, {0, 3, 0});
+    Frames(1);
+    auto& tweens = rt->Get<Engine::TweenManager>();
+    for (const Case& c : cases)
+        EXPECT_EQ(tweens.KillTarget(Engine::TweenTarget::KeyOf(*c.renderer)), 1) << c.what;
 }
 
 TEST_F(BaseTest, UpgradeHealsToTheNewLevelAndTheRefillRestoresTheMaximum) {
