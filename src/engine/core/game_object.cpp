@@ -102,8 +102,7 @@ void Transform::InvalidateWorld() const {
         if (!c->transform_.worldDirty_) c->transform_.InvalidateWorld();
 }
 
-const TransformMatrix& Transform::World() const {
-    if (!worldDirty_) return world_;
+const TransformMatrix& Transform::RecomputeWorld() const {
     if (rotationStale_) {
         float r = localEuler_.z * kDeg2Rad;
         cosZ_ = std::cos(r);
@@ -124,11 +123,6 @@ const TransformMatrix& Transform::World() const {
     worldDirty_ = false;
     ++worldStamp_;
     return world_;
-}
-
-Vec3 Transform::position() const {
-    if (!owner_->parent_) return localPosition_;
-    return owner_->parent_->transform_.World().Apply(localPosition_);
 }
 
 void Transform::SetPosition(Vec3 world) {

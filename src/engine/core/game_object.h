@@ -60,6 +60,7 @@ class Transform {
         Changed();
     }
 
+    // Inline: every striking monster, turret and shot asks each frame.
     Vec3 position() const;
     void SetPosition(Vec3 world);
     // World rotation about z, in degrees (the sum of the chain).
@@ -91,7 +92,11 @@ class Transform {
     // always dirty too, so the walk stops at the first one already marked.
     void InvalidateWorld() const;
     // The cached map to world space, recomputed (parents first) when marked.
-    const TransformMatrix& World() const;
+    const TransformMatrix& World() const {
+        if (!worldDirty_) return world_;
+        return RecomputeWorld();
+    }
+    const TransformMatrix& RecomputeWorld() const;
 
     GameObject* owner_;
     Vec3 localPosition_{};
@@ -294,6 +299,12 @@ inline void Transform::SetLocalEulerAngles(Vec3 e) {
         rotationStale_ = true;
     localEuler_ = e;
     Changed();
+}
+
+inline Vec3 Transform::position() const {
+    const GameObject* p = owner_->parent_;
+    if (!p) return localPosition_;
+    return p->transform_.World().Apply(localPosition_);
 }
 
 // An interface element's place is an input of the layout pass; other objects move freely.
