@@ -207,8 +207,9 @@ void TowerAttackState::BulletTypeAttack(TowerController& tower) {
     }
     if (!shot) return;
     shot->transform().SetPosition(at);
-    if (!shot->GetComponent<BulletBase>()) return;
-    shot->GetComponent<BulletBase>()->Initialized(*target, tower.damege);
+    auto* bullet = shot->GetComponent<BulletBase>();
+    if (!bullet) return;
+    bullet->Initialized(*target, tower.damege);
     OnTowerFired().Raise(target->transform().position());
 }
 

@@ -52,8 +52,8 @@ float TowerVisual::LookAtEnemy(const Engine::GameObject& enemy) {
         aimKnown_ = true;
     }
     toRotation = aim_;
-    const float parentZ = t.rotationZ() - t.localEulerAngles().z;
     const float now = t.rotationZ();
+    const float parentZ = now - t.localEulerAngles().z;
     const float step = kTurnSpeed * runtime().time().deltaTime();
     const float turned = Engine::Mathf::MoveTowardsAngle(now, toRotation, step);
     Engine::Vec3 e = t.localEulerAngles();
