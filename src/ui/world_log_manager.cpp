@@ -164,9 +164,20 @@ void WorldLogManager::ShowLogDamege(int damege, Engine::Vec3 spwanPos) {
     // start inside it, so the new one starts a row above where that number stands now.
     if (top && top->text) at.y = std::max(at.y, top->text->transform().position().y + kRowHeight);
     ShowLogTxt* t = Take(at);
-    if (t) t->ShowText(Pellum::GameUtility::SimpleText(damege, 1), at, Engine::Color::White());
+    if (t) t->ShowText(DamageText(damege), at, Engine::Color::White());
     recent_.push_back({spwanPos, now, row, static_cast<double>(damege),
                        t ? t->SelfRef<ShowLogTxt>() : Engine::Ref<ShowLogTxt>()});
+}
+
+const std::string& WorldLogManager::DamageText(int damege) {
+    for (std::size_t i = 0; i < printedCount_; ++i)
+        if (printed_[i].damage == damege) return printed_[i].text;
+    PrintedDamage& slot = printed_[printedNext_];
+    printedNext_ = (printedNext_ + 1) % printed_.size();
+    if (printedCount_ < printed_.size()) ++printedCount_;
+    slot.damage = damege;
+    slot.text = Pellum::GameUtility::SimpleText(damege, 1);
+    return slot.text;
 }
 
 void WorldLogManager::ShowLogIcon(double coin, Engine::Vec3 spwanPos, int direct) {

@@ -3,6 +3,7 @@
 // template when the pool is empty) and go back to it when their animation ends.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,16 @@ class WorldLogManager : public Singleton<WorldLogManager> {
 
   private:
     ShowLogTxt* Take(Engine::Vec3 spwanPos);
+    // The figure's text, kept for the last few figures printed: each turret's shots all show its
+    // own damage, so most numbers repeat one printed moments before.
+    const std::string& DamageText(int damege);
+
+    struct PrintedDamage {
+        int damage = 0;
+        std::string text;
+    };
+    std::array<PrintedDamage, 8> printed_{};
+    std::size_t printedCount_ = 0, printedNext_ = 0;
 
     struct Recent {
         Engine::Vec3 at;  // where the hit was, before the row's lift

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "combat/effect_manager.h"
 #include "combat/heath_bar.h"
 #include "core/event_manager.h"
+#include "core/utility/game_utility.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -294,6 +296,29 @@ TEST_F(HudTest, DamageNumbersStandAtTheEnemyAndStackReadably) {
         }
     EXPECT_EQ(topShows, 1);
     EXPECT_EQ(apart, 0);
+}
+
+// Figures repeat (a turret's shots) and interleave with others, more than the few texts kept.
+TEST_F(HudTest, EveryDamageNumberShowsItsOwnFigure) {
+    Ostmere::BuildHud(*rt);
+    rt->Step();
+    auto* log = Ostmere::WorldLogManager::Instance();
+    ASSERT_NE(log, nullptr);
+    const int figures[] = {40, 40, 41, 40,   1500, 2,  3,       4,    5,  6,       7, 8,
+                           9,  40, 41, 1500, 0,    -5, 1234567, 1500, 40, 1234567, 9};
+    float x = -3;
+    for (int d : figures) {
+        x += 0.3f;  // its own place: no stacking onto the number before
+        const Engine::Vec3 at{x, 2, 0};
+        log->ShowLogDamege(d, at);
+        std::string text = "(none)";
+        for (Engine::GameObject* c : log->gameObject().children())
+            if (auto* t = c->GetComponentInChildren<Engine::WorldText>();
+                t && c->activeInHierarchy() && std::fabs(c->transform().position().x - x) < 1e-4f)
+                text = t->text;
+        EXPECT_EQ(text, Pellum::GameUtility::SimpleText(d, 1)) << d;
+        Seconds(0.7f);  // past the stacking time, so the next number starts afresh
+    }
 }
 
 }  // namespace
