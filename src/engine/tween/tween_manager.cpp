@@ -58,8 +58,9 @@ struct LoopPosition {
         p.done = true;
     } else if (const double q = local / duration; q < 1) {
         // The first loop, where most tweens spend their life: the whole part is 0 and the rest
-        // is local itself, so the quotient is already the fraction.
-        frac = std::clamp(q, 0.0, 1.0);
+        // is local itself, so the quotient is already the fraction, and within [0, 1) since
+        // both callers pass a local time past the delay (a NaN fails the test above).
+        frac = q;
     } else {
         double whole = std::floor(q);
         p.loop = static_cast<int>(std::min(whole, 2.0e9));
@@ -619,7 +620,9 @@ namespace {
 // leaves everything else (starting, finishing, punches and shakes) to GotoTween.
 [[gnu::always_inline]] inline bool StepPlain(TweenSlot& s, double to, EaseMemo& eases) {
     if (!s.started || s.kind != TweenKind::Property || s.hasOnUpdate) return false;
-    to = std::clamp(to, 0.0, s.Full());
+    // The elapsed time is never negative and the frame's delta is positive, so only the end can
+    // bound it (std::min passes a NaN through as the clamp did).
+    to = std::min(to, s.Full());
     if (to < s.delay) return false;
     const LoopPosition p = Locate(to - s.delay, s.duration, s.loops, s.loopType);
     if (p.done) return false;
