@@ -417,6 +417,16 @@ namespace {
     }
 }
 
+// Mathf::DeltaAngle, sparing the library's fmod for a difference of less than a full turn, of which
+// fmod gives the difference itself.
+float ShortTurn(float from, float to) {
+    float d = to - from;
+    if (!(std::fabs(d) < 360.0f)) d = std::fmod(d, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
 // Inlined into the plain step: as a call, saving and restoring its registers cost as much as the
 // arithmetic it does.
 [[gnu::always_inline]] inline void ApplyProperty(TweenSlot& s, int loop, float t, EaseMemo& eases) {
@@ -446,7 +456,7 @@ void TweenManager::Startup(TweenSlot& s) {
     s.change = Sub(s.end, s.start);
     if (s.shortestAngles && !s.relative) {
         for (int k = 0; k < 3; ++k)
-            s.change.v[k] = Mathf::DeltaAngle(s.start.v[k], s.end.v[k]);
+            s.change.v[k] = ShortTurn(s.start.v[k], s.end.v[k]);
         s.end = Add(s.start, s.change);
     }
 }

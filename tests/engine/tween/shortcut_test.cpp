@@ -45,6 +45,20 @@ TEST_F(ShortcutTest, RotationTakesTheShortWayUnlessToldOtherwise) {
     EXPECT_EQ(tr.localEulerAngles().z, 720.0f);
 }
 
+// The short way is the library's angle difference to the bit, for turns within a circle and for
+// those of a circle and more, whose difference goes through the remainder.
+TEST_F(ShortcutTest, TheShortWayEndsWhereTheAngleDifferenceSays) {
+    const float turns[][2] = {{350, 10},       {0, 90},   {0, 180},  {0, -180}, {10, 370},
+                              {0, 359.99f},    {0, -360}, {720, 0},  {0, 540},  {-725.5f, 3},
+                              {0.1f, -179.9f}, {0, 1e9f}, {-0.0f, 0}};
+    for (const auto& turn : turns) {
+        tr.SetLocalEulerAngles({0, 0, turn[0]});
+        DOLocalRotate(tr, {0, 0, turn[1]}, 0.2f).Complete();
+        EXPECT_EQ(tr.localEulerAngles().z, turn[0] + Mathf::DeltaAngle(turn[0], turn[1]))
+            << turn[0] << " to " << turn[1];
+    }
+}
+
 // Every shortcut drives its own property and no other. Under a moved and turned parent world and
 // local values differ, so a shortcut that read or wrote the wrong one would show: half way through
 // a linear tween the property stands half way, and the other groups of properties never move.
