@@ -41,7 +41,8 @@ constexpr int kEnemies = 200;
 constexpr int kWarmFrames = 300;
 constexpr int kBattleFrames = 600;
 constexpr int kCardFrames = 360;  // the win card's opening and then the open card
-constexpr int kSimFrames = 1800;
+// Five game minutes: long enough that one interruption of the process does not move the figure.
+constexpr int kSimFrames = 18000;
 // Counted in frames of their own after the timed ones, so the counting costs no timed frame.
 constexpr int kCountedFrames = 120;
 constexpr double kOverdrawBudget = 3.0;   // screens of the canvas a battle frame covers
