@@ -21,7 +21,10 @@ export TMPDIR=$root/$san_build/tmp
 # The preloaded library comes before the sanitizer's runtime. Of what the runtime intercepts it
 # replaces only dlclose, which the runtime watches to forget unloaded libraries, and none is.
 export LD_PRELOAD="$preload${LD_PRELOAD:+ $LD_PRELOAD}"
-export ASAN_OPTIONS="log_path=$reports/asan:verify_asan_link_order=0:check_initialization_order=1:detect_leaks=1"
+# The leak checker's tracer can crash at exit walking a dynamic TLS block that the renderer's
+# libraries left half torn down (a range of 0xed6-0x1800001fd8, seen in one drawing test). Not
+# tracking those blocks only takes roots away, so it can add leak reports but never hide one.
+export ASAN_OPTIONS="log_path=$reports/asan:verify_asan_link_order=0:check_initialization_order=1:detect_leaks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export OSTMERE_UBSAN_LOG=$reports/ubsan
